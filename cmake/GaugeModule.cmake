@@ -1,0 +1,62 @@
+# add_gauge_module(<name> SOURCES <src>... [RESOURCES <file.rc>...]
+#                  [RESOURCE_DEPENDS <file>...] [TEST_ONLY])
+#
+# Makes <name>.gau: a 32-bit DLL that links the gauge runtime and no language
+# runtime, imports only what the runtime calls from KERNEL32, and exports
+# exactly Linkage (ordinal 1) and ImportTable (ordinal 2) under the library
+# name <name>.gau. Unless TEST_ONLY, the module is copied to dist/.
+#
+# RESOURCE_DEPENDS lists generated files (bitmaps) that the resource scripts
+# pull in, so that the module is relinked when the art changes.
+
+set(GAUGE_MODULE_DEF_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/module.def.in)
+set(GAUGE_DIST_DIR ${PROJECT_SOURCE_DIR}/dist CACHE PATH "Where finished modules are collected")
+
+# Code that runs inside a module: no exceptions, no unwind tables, nothing the
+# compiler would fetch from a C or C++ runtime library.
+set(GAUGE_MODULE_COMPILE_OPTIONS
+    -O2 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
+    -fno-unwind-tables -fno-stack-protector -fno-threadsafe-statics
+    -Wall -Wextra -Werror)
+
+set(GAUGE_MODULE_LINK_OPTIONS
+    -nostdlib -nostartfiles
+    -Wl,--entry,_dll_entry@12
+    -Wl,--dynamicbase,--nxcompat,--no-seh
+    -Wl,--no-insert-timestamp      # reproducible: no time stamps anywhere
+    -Wl,--disable-auto-import,--disable-runtime-pseudo-reloc
+    -Wl,--exclude-all-symbols
+    -Wl,-s)
+
+function(add_gauge_module name)
+  cmake_parse_arguments(PARSE_ARGV 1 G "TEST_ONLY" "" "SOURCES;RESOURCES;RESOURCE_DEPENDS")
+  if(NOT G_SOURCES)
+    message(FATAL_ERROR "add_gauge_module(${name}): no SOURCES")
+  endif()
+
+  set(GAUGE_NAME ${name})
+  set(def ${CMAKE_CURRENT_BINARY_DIR}/${name}.def)
+  configure_file(${GAUGE_MODULE_DEF_TEMPLATE} ${def} @ONLY)
+
+  add_library(${name} SHARED ${G_SOURCES} ${G_RESOURCES} ${def} $<TARGET_OBJECTS:gauge_runtime>)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${GAUGE_MODULE_COMPILE_OPTIONS}>)
+  target_link_options(${name} PRIVATE ${GAUGE_MODULE_LINK_OPTIONS})
+  target_link_libraries(${name} PRIVATE kernel32)
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" SUFFIX ".gau" OUTPUT_NAME ${name}
+    LINKER_LANGUAGE CXX
+    # No import library: nothing links against a gauge.
+    IMPORT_PREFIX "" IMPORT_SUFFIX ".unused.a")
+  if(G_RESOURCE_DEPENDS)
+    set_source_files_properties(${G_RESOURCES} PROPERTIES OBJECT_DEPENDS "${G_RESOURCE_DEPENDS}")
+  endif()
+
+  if(NOT G_TEST_ONLY)
+    set_property(GLOBAL APPEND PROPERTY GAUGE_DIST_MODULES ${name})
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${GAUGE_DIST_DIR}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${name}> ${GAUGE_DIST_DIR}/
+      VERBATIM)
+  endif()
+endfunction()
