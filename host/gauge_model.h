@@ -1,0 +1,125 @@
+// A gauge as the host sees it once its records are read: plain values, no
+// pointers into the module. Addresses are kept as offsets from the module's
+// image base (RVAs), so a model is the same whichever address the module
+// was loaded at.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gauge_host {
+
+struct Point {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+struct Box {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  bool contains(std::int32_t px, std::int32_t py) const {
+    return px >= x && py >= y && px < x + width && py < y + height;
+  }
+  bool operator==(const Box&) const = default;
+};
+
+enum class ElementKind : std::uint32_t { static_image = 0, needle = 1, slider = 3, icon = 4 };
+
+const char* kind_name(ElementKind kind);
+
+struct VariableModel {
+  std::uint32_t id = 0;
+  std::uint32_t record_rva = 0;  // where the host writes the value
+};
+
+struct NeedlePoint {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  double value = 0.0;
+  double angle = 0.0;
+};
+
+struct ElementModel {
+  std::uint32_t rva = 0;
+  ElementKind kind = ElementKind::static_image;
+  std::uint32_t bitmap_id = 0;
+  Point position;
+  Point reference;
+  std::uint32_t image_flags = 0;
+  std::uint32_t failure_list_rva = 0;
+
+  // Icon, needle, and a slider's horizontal axis.
+  VariableModel variable;
+  std::uint32_t value_callback_rva = 0;
+
+  // Icon.
+  std::uint32_t selection_mode = 0;
+  std::uint32_t picture_count = 0;
+
+  // Needle.
+  std::vector<NeedlePoint> needle_map;
+
+  // Slider: `variable` and `value_callback_rva` are the horizontal axis.
+  double horizontal_scale = 0.0;
+  VariableModel vertical_variable;
+  double vertical_scale = 0.0;
+  std::uint32_t vertical_callback_rva = 0;
+
+  std::vector<ElementModel> children;  // next-element list, in order
+};
+
+enum class MouseKind : std::uint32_t {
+  terminator = 0,
+  list_start = 1,
+  click_area = 2,
+  list_end = 3,
+  tooltip = 4
+};
+
+const char* mouse_kind_name(MouseKind kind);
+
+struct MouseAreaModel {
+  MouseKind kind = MouseKind::terminator;
+  Box box;
+  std::int32_t cursor = 0;
+  std::uint32_t help_id = 0;
+  std::uint32_t flags = 0;
+  std::uint32_t event_id = 0;
+  std::uint32_t callback_rva = 0;  // click areas
+  std::string tooltip;             // tooltip records
+  std::uint32_t extra_rva = 0;
+};
+
+struct GaugeModel {
+  std::string module_path;
+  std::string library_name;  // as the export directory names it
+  std::uint32_t module_id = 0;
+  std::uint32_t interface_version = 0;
+  std::uint32_t linkage_flags = 0;
+  std::uint32_t priority = 0;
+  std::uint32_t init_rva = 0;
+  std::uint32_t deinit_rva = 0;
+
+  std::string name;  // the gauge name of the header
+  std::uint32_t header_rva = 0;
+  std::uint32_t header_version = 0;
+  std::uint32_t width_mm = 0;
+  std::uint32_t service_handler_rva = 0;
+  std::uint32_t mouse_areas_rva = 0;
+
+  ElementModel root;
+  std::vector<MouseAreaModel> mouse_areas;  // up to and including the terminator
+
+  // The text of the first tooltip record, empty when there is none.
+  std::string tooltip() const;
+};
+
+// Every element in drawing order: each element before its children, each
+// next-element list in order.
+std::vector<const ElementModel*> drawing_order(const GaugeModel& gauge);
+
+}  // namespace gauge_host
