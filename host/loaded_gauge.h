@@ -1,0 +1,60 @@
+// A gauge module loaded the way the host loads one: the library mapped by the
+// real loader, its exports checked, ImportTable filled with the host's service
+// table, its records read into a GaugeModel, and its callbacks callable
+// through those records.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/gauge_model.h"
+
+namespace gauge_host {
+
+class LoadedGauge {
+ public:
+  // Throws HostError with a one-line message naming the file and the fault.
+  explicit LoadedGauge(const std::string& path);
+  ~LoadedGauge();
+  LoadedGauge(const LoadedGauge&) = delete;
+  LoadedGauge& operator=(const LoadedGauge&) = delete;
+
+  const GaugeModel& model() const { return model_; }
+  const std::string& path() const { return path_; }
+  HMODULE handle() const { return module_; }
+  std::uintptr_t base() const { return reinterpret_cast<std::uintptr_t>(module_); }
+
+  // The two life-cycle entries named in Linkage.
+  void startup() const;
+  void shutdown() const;
+
+  // Calls the gauge's service handler. The header argument is the gauge's own
+  // header unless `header_address` is given.
+  void service(std::uint32_t code, std::uint32_t extra = 0,
+               std::optional<std::uint32_t> header_address = std::nullopt) const;
+
+  // Writes `value` into the element's (first, or a slider's vertical)
+  // VariableRecord, then asks the element's value callback.
+  double value(const ElementModel& element, double value) const;
+  double vertical_value(const ElementModel& element, double value) const;
+
+  // Calls a click area's callback with the two arguments the host passes.
+  std::uint32_t click(const MouseAreaModel& area, std::uint32_t first = 0,
+                      std::uint32_t second = 0) const;
+
+  // The raw bytes of bitmap resource `id` (type 2, language 1033), or nothing.
+  std::optional<std::vector<std::uint8_t>> bitmap_resource(std::uint32_t id) const;
+  // The raw bytes of the version block (type 16, id 1), or nothing.
+  std::optional<std::vector<std::uint8_t>> version_resource() const;
+
+ private:
+  std::string path_;
+  HMODULE module_ = nullptr;
+  GaugeModel model_;
+};
+
+}  // namespace gauge_host
