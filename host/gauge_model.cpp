@@ -1,0 +1,46 @@
+#include "host/gauge_model.h"
+
+namespace gauge_host {
+
+const char* kind_name(ElementKind kind) {
+  switch (kind) {
+    case ElementKind::static_image: return "static_image";
+    case ElementKind::needle: return "needle";
+    case ElementKind::slider: return "slider";
+    case ElementKind::icon: return "icon";
+  }
+  return "unknown";
+}
+
+const char* mouse_kind_name(MouseKind kind) {
+  switch (kind) {
+    case MouseKind::terminator: return "terminator";
+    case MouseKind::list_start: return "list_start";
+    case MouseKind::click_area: return "click_area";
+    case MouseKind::list_end: return "list_end";
+    case MouseKind::tooltip: return "tooltip";
+  }
+  return "unknown";
+}
+
+std::string GaugeModel::tooltip() const {
+  for (const MouseAreaModel& area : mouse_areas) {
+    if (area.kind == MouseKind::tooltip) return area.tooltip;
+  }
+  return {};
+}
+
+namespace {
+void collect(const ElementModel& element, std::vector<const ElementModel*>& order) {
+  order.push_back(&element);
+  for (const ElementModel& child : element.children) collect(child, order);
+}
+}  // namespace
+
+std::vector<const ElementModel*> drawing_order(const GaugeModel& gauge) {
+  std::vector<const ElementModel*> order;
+  collect(gauge.root, order);
+  return order;
+}
+
+}  // namespace gauge_host

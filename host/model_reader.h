@@ -1,0 +1,22 @@
+// Reads a module's Linkage, gauge header, element tree and mouse-area list
+// into a GaugeModel, refusing anything that would send the host outside the
+// image, round in circles, or off the end of a list.
+#pragma once
+
+#include <cstdint>
+
+#include "host/gauge_model.h"
+#include "host/module_image.h"
+
+namespace gauge_host {
+
+inline constexpr int max_element_depth = 64;
+inline constexpr int max_mouse_areas = 256;
+inline constexpr int max_tooltip_length = 256;
+inline constexpr int max_needle_points = 256;
+inline constexpr int max_children = 256;
+
+// `linkage` is the address of the exported Linkage record.
+GaugeModel read_gauge_model(const ModuleImage& image, std::uint32_t linkage);
+
+}  // namespace gauge_host
