@@ -1,0 +1,14 @@
+// Runs a Windows program from a test and collects what it printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProgramResult {
+  unsigned long exit_code = 0;
+  std::string out;
+  std::string err;
+};
+
+// Arguments are quoted for the Windows command line.
+ProgramResult run_program(const std::string& program, const std::vector<std::string>& arguments);
