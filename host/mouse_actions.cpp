@@ -1,0 +1,28 @@
+#include "host/mouse_actions.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace gauge_host {
+
+std::optional<std::uint32_t> parse_mouse_action(std::string_view text) {
+  if (text == "left") return mouse_left_single;
+  if (text == "repeat") return mouse_left_repeat;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    std::uint32_t bits = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data() + 2, end, bits, 16);
+    if (ec == std::errc() && ptr == end && bits != 0) return bits;
+  }
+  return std::nullopt;
+}
+
+std::string mouse_action_name(std::uint32_t action) {
+  if (action == mouse_left_single) return "left";
+  if (action == mouse_left_repeat) return "repeat";
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(action));
+  return text;
+}
+
+}  // namespace gauge_host
