@@ -1,0 +1,43 @@
+// The two-position toggle switch: a plate, a lever icon over it that shows
+// picture 0 (down) or 1 (up) as the system's state variable reads, and one
+// click area that fires the system's toggle event whichever way the lever
+// stands. The host keeps the state; the module only describes.
+// Each module compiles this with its own switch_row.h.
+#include "runtime/describe.h"
+#include "runtime/linkage.h"
+#include "switch_row.h"
+
+namespace {
+
+extern const GaugeHeader gauge;
+
+constinit const GaugeName name = gauge_name(row.name);
+constinit const TooltipArguments tooltip_arguments = {};
+
+constinit const MouseAreaRecord mouse_areas[] = {
+    list_start(),
+    tooltip(row.tooltip, &tooltip_arguments),
+    click_area(row.click_box, mouse_flags_switch, row.click),
+    list_end(),
+    list_terminator(),
+};
+
+constinit const FailureList failures[2] = {};
+
+// Both lever pictures are full-size overlays at (0, 0): their black is
+// see-through, so the plate shows everywhere but under collar and lever.
+constinit IconElement lever = icon_element(
+    element_header(icon_place(row.lever_bitmaps, {0, 0}), &gauge, nullptr, &failures[1]),
+    row.state_variable, 2, &ValuePassCallback);
+constinit ElementHeader* const plate_next[] = {&lever.header, nullptr};
+
+constinit StaticImageElement plate = static_element(
+    element_header(static_image(row.plate_bitmap), &gauge, plate_next, &failures[0]));
+constinit ElementHeader* const element_slot = &plate.header;
+
+constinit const GaugeHeader gauge =
+    gauge_header(name, &element_slot, mouse_areas, row.service_handler);
+
+}  // namespace
+
+extern "C" constinit const ModuleLinkage Linkage = module_linkage(&gauge);
