@@ -6,6 +6,7 @@ BUILD := build
 
 all: configure
 	cmake --build --preset default
+	scripts/gauge-host preview dist -o dist/preview
 
 test: all
 	ctest --preset default

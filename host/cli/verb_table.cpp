@@ -5,6 +5,10 @@ namespace gauge_host::cli {
 const std::vector<Verb>& verbs() {
   static const std::vector<Verb> table = {
       {"describe", "print a module's gauge records as JSON", &run_describe},
+      {"render", "draw the gauge at given host variable values into a PNG", &run_render},
+      {"click", "click the gauge: events fired, variables after, picture after", &run_click},
+      {"check", "validate modules: one line per fault or note", &run_check},
+      {"preview", "draw every module of a folder into PNGs and an index.html", &run_preview},
   };
   return table;
 }

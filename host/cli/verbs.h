@@ -16,6 +16,10 @@ struct Verb {
 };
 
 int run_describe(const Arguments& arguments);
+int run_render(const Arguments& arguments);
+int run_click(const Arguments& arguments);
+int run_check(const Arguments& arguments);
+int run_preview(const Arguments& arguments);
 
 // Every verb, in the order --help lists them.
 const std::vector<Verb>& verbs();

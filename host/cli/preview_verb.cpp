@@ -1,0 +1,35 @@
+#include <cstdio>
+
+#include "host/cli/verb_options.h"
+#include "host/preview_writer.h"
+
+namespace gauge_host::cli {
+
+namespace {
+
+constexpr const char* help =
+    "usage: gauge-host preview DIR -o OUT_DIR\n"
+    "Draws every module (*.gau) in DIR in its characteristic states: switches\n"
+    "off and on, levers at rest, mid and full travel, needles at each map point,\n"
+    "halfway between and beyond both ends. Each picture is written plain and\n"
+    "enlarged with its click areas outlined and their event ids, and\n"
+    "OUT_DIR/index.html lists every module with its tooltip, variables, events\n"
+    "and pictures. A module the host cannot load or draw is listed with why.\n"
+    "Exits 1 when any module failed, else 0.\n";
+
+int preview(const VerbOptions& options) {
+  if (options.positional.size() != 1) throw UsageError("expected one DIR");
+  if (!options.output) throw UsageError("missing -o OUT_DIR");
+  const PreviewSummary summary = write_preview(options.positional[0], *options.output);
+  std::printf("preview: %d module(s), %d picture(s), %d failed -> %s/index.html\n", summary.modules,
+              summary.pictures, summary.failed, options.output->c_str());
+  return summary.failed == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int run_preview(const Arguments& arguments) {
+  return run_verb("preview", help, arguments, {.output = true}, &preview);
+}
+
+}  // namespace gauge_host::cli

@@ -1,0 +1,168 @@
+#include "host/preview_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "host/draw/area_outlines.h"
+#include "host/gauge_session.h"
+#include "host/host_error.h"
+#include "host/output_file.h"
+#include "host/preview_states.h"
+
+namespace gauge_host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string box_text(const Box& b) {
+  return std::to_string(b.x) + ", " + std::to_string(b.y) + ", " + std::to_string(b.width) + ", " +
+         std::to_string(b.height);
+}
+
+std::vector<fs::path> modules_in(const fs::path& dir) {
+  std::vector<fs::path> modules;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::string ext = entry.path().extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (entry.is_regular_file() && ext == ".gau") modules.push_back(entry.path());
+  }
+  std::sort(modules.begin(), modules.end());
+  return modules;
+}
+
+struct Row {
+  std::string caption, plain, outlined;
+};
+
+// One module's section of the page; writes its pictures on the way.
+std::string module_section(const fs::path& module, const fs::path& out_dir, PreviewSummary& summary) {
+  const std::string file = module.filename().string();
+  const std::string stem = module.stem().string();
+  std::string html = "<section id=\"" + escape(stem) + "\">\n<h2>" + escape(stem) + "</h2>\n";
+  try {
+    const LoadedGauge gauge(module.string());
+    const GaugeModel& model = gauge.model();
+    const EventTable& table = EventTable::panel();
+    HostModel host;
+    GaugeSession session(gauge, host);
+
+    html += "<p class=\"tooltip\">Tooltip: <b>" + escape(model.tooltip()) + "</b> &middot; " +
+            std::to_string(session.width()) + " &times; " + std::to_string(session.height()) + " pixels &middot; " +
+            escape(file) + "</p>\n";
+
+    // Variables the elements read, with what the panel's table calls them.
+    std::set<std::uint32_t> variables;
+    html += "<table><tr><th>Variable</th><th>Read by</th><th>Host meaning</th></tr>\n";
+    for (const ElementModel* e : drawing_order(model)) {
+      std::vector<std::uint32_t> ids;
+      if (e->kind == ElementKind::icon || e->kind == ElementKind::needle) ids.push_back(e->variable.id);
+      if (e->kind == ElementKind::slider) ids.push_back(e->vertical_variable.id);
+      for (std::uint32_t id : ids) {
+        if (!variables.insert(id).second) continue;
+        const std::string name = table.variable_name(id);
+        html += "<tr><td>" + std::to_string(id) + "</td><td>" + kind_name(e->kind) + " " +
+                escape(std::string("at ") + std::to_string(e->position.x) + ", " + std::to_string(e->position.y)) +
+                "</td><td>" + escape(name.empty() ? "(not in the event table)" : name) + "</td></tr>\n";
+      }
+    }
+    html += "</table>\n";
+
+    // Events, learnt by calling each area's own callback.
+    std::vector<AreaLabel> labels;
+    html += "<table><tr><th>Click area</th><th>Box x, y, w, h</th><th>Event</th><th>Host does</th></tr>\n";
+    int area_number = 0;
+    for (const MouseAreaModel& area : model.mouse_areas) {
+      if (area.kind != MouseKind::click_area) continue;
+      ++area_number;
+      std::string ids, meaning;
+      for (std::uint32_t event : session.events_of(area)) {
+        ids += (ids.empty() ? "" : "+") + std::to_string(event);
+        const std::string name = table.event_name(event);
+        meaning += (meaning.empty() ? "" : "; ") + (name.empty() ? std::string("nothing (unknown event)") : name);
+      }
+      labels.push_back({area.box, ids.empty() ? "-" : ids});
+      html += "<tr><td>" + std::to_string(area_number) + "</td><td>" + box_text(area.box) + "</td><td>" +
+              (ids.empty() ? "none" : ids) + "</td><td>" + escape(meaning) + "</td></tr>\n";
+    }
+    if (area_number == 0) html += "<tr><td colspan=\"4\">no click areas</td></tr>\n";
+    html += "</table>\n<div class=\"states\">\n";
+
+    for (const PreviewState& state : preview_states(model, table)) {
+      host = HostModel();
+      for (const auto& [id, value] : state.variables) host.set(id, value);
+      const Image picture = session.update();
+      const std::string plain = stem + "-" + state.key + ".png";
+      const std::string outlined = stem + "-" + state.key + "-areas.png";
+      write_png((out_dir / plain).string(), picture);
+      write_png((out_dir / outlined).string(), outline_areas(picture, labels));
+      summary.pictures += 2;
+      html += "<figure><img class=\"plain\" src=\"" + escape(plain) + "\" alt=\"\" width=\"" +
+              std::to_string(picture.width() * 2) + "\"><img src=\"" + escape(outlined) + "\" alt=\"\" width=\"" +
+              std::to_string(picture.width() * 2) + "\"><figcaption>" + escape(state.caption) +
+              "</figcaption></figure>\n";
+    }
+    html += "</div>\n";
+  } catch (const HostError& error) {
+    ++summary.failed;
+    html += "<p class=\"error\">The host cannot show this module: " + escape(error.what()) + "</p>\n";
+  }
+  return html + "</section>\n";
+}
+
+}  // namespace
+
+PreviewSummary write_preview(const std::string& modules_dir, const std::string& out_dir) {
+  const fs::path dir(modules_dir), out(out_dir);
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) throw HostError(modules_dir, "is not a folder");
+  fs::create_directory(out, ec);
+  if (!fs::is_directory(out, ec)) throw HostError(out_dir, "cannot be made as a folder");
+
+  PreviewSummary summary;
+  const auto modules = modules_in(dir);
+  summary.modules = static_cast<int>(modules.size());
+
+  std::string contents, sections;
+  for (const fs::path& module : modules) {
+    contents += "<li><a href=\"#" + escape(module.stem().string()) + "\">" + escape(module.stem().string()) + "</a></li>";
+    sections += module_section(module, out, summary);
+  }
+
+  std::string page =
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Gauge preview</title>\n"
+      "<style>body{font:14px sans-serif;margin:1.5em;background:#f4f4f4;color:#222}"
+      "section{background:#fff;padding:0.5em 1em 1em;margin:1em 0;border:1px solid #ccc}"
+      "table{border-collapse:collapse;margin:0.5em 0}td,th{border:1px solid #ccc;padding:2px 8px;text-align:left}"
+      "img{image-rendering:pixelated;margin:2px;vertical-align:top}figure{display:inline-block;margin:0.5em;"
+      "text-align:center}figcaption{font-size:12px;max-width:40em}.states{display:flex;flex-wrap:wrap}"
+      ".error{color:#a00;font-weight:bold}nav li{display:inline;margin-right:1em}</style></head><body>\n"
+      "<h1>Gauge preview</h1>\n<p>Drawn by the gauge host from the modules in <code>" +
+      escape(dir.string()) + "</code>: each state plain and with its click areas outlined, the event id each "
+      "fires written inside it.</p>\n";
+  if (modules.empty())
+    page += "<p><b>No gauge modules (.gau) in this folder yet.</b></p>\n";
+  else
+    page += "<nav><ul>" + contents + "</ul></nav>\n" + sections;
+  page += "</body></html>\n";
+  write_file_whole((out / "index.html").string(), page);
+  return summary;
+}
+
+}  // namespace gauge_host
