@@ -122,6 +122,12 @@ TEST(HostLoad, DescribeReportsOneLineAndFailsWithoutCrashing) {
   }
 }
 
+TEST(HostLoad, AModuleCallingAnotherHostEntryIsStoppedAndNamed) {
+  const ProgramResult run = run_program(GAUGE_HOST_EXE, {"describe", MODULE_kel_broken_other_entry});
+  EXPECT_EQ(run.exit_code, 3u);
+  EXPECT_NE(run.err.find("host service table entry at byte offset 0x94"), std::string::npos) << run.err;
+}
+
 TEST(HostLoad, SoundModuleLoadsAndModelMatchesTheRecords) {
   const LoadedGauge gauge(MODULE_kel_fixture);
   const auto& m = gauge.model();
