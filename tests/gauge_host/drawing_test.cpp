@@ -1,0 +1,287 @@
+// The host's drawing rules on small hand-made pictures, where every expected
+// pixel is known.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/draw/blit.h"
+#include "host/draw/element_rules.h"
+#include "host/draw/gauge_drawing.h"
+#include "host/host_error.h"
+
+namespace gauge_host {
+namespace {
+
+constexpr Rgb black{0, 0, 0}, grey{128, 128, 128}, white{255, 255, 255}, red{255, 0, 0}, green{0, 255, 0},
+    blue{0, 0, 255};
+
+// A picture drawn as text: one character a pixel.
+Image picture(const std::vector<std::string>& rows, const std::map<char, Rgb>& colours) {
+  Image image(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) image.at(x, y) = colours.at(rows[y][x]);
+  return image;
+}
+
+class Pictures : public PictureSource {
+ public:
+  std::map<std::uint32_t, Image> images;
+  const Image& picture(std::uint32_t id) override {
+    const auto it = images.find(id);
+    if (it == images.end()) throw HostError("test", "bitmap " + std::to_string(id) + " is missing");
+    return it->second;
+  }
+};
+
+// Values by variable id, as the callbacks would return them.
+class Values : public ValueSource {
+ public:
+  std::map<std::uint32_t, double> of;
+  double value(const ElementModel& e) override { return of[e.variable.id]; }
+  double vertical_value(const ElementModel& e) override { return of[e.vertical_variable.id]; }
+};
+
+ElementModel element(ElementKind kind, std::uint32_t bitmap, Point at, std::uint32_t variable = 0) {
+  ElementModel e;
+  e.kind = kind;
+  e.bitmap_id = bitmap;
+  e.position = at;
+  e.variable.id = variable;
+  e.picture_count = kind == ElementKind::icon ? 2 : 0;
+  e.selection_mode = 3;
+  return e;
+}
+
+TEST(IconChoice, RoundsToTheNearestPictureWithinTheCount) {
+  const struct {
+    double value;
+    std::uint32_t count, index;
+  } cases[] = {{0, 2, 0},   {1, 2, 1},   {0.49, 2, 0},  {0.5, 2, 1}, {-3, 2, 0},       {7, 2, 1},
+               {NAN, 2, 0}, {INFINITY, 2, 1}, {-INFINITY, 2, 0}, {2.4, 4, 2}, {2.6, 4, 3}, {5, 0, 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(icon_picture_index(c.value, c.count), c.index) << "value " << c.value << " count " << c.count;
+}
+
+TEST(NeedleDirection, TurnsClockwiseFromPointToPointEvenTheLongWay) {
+  // The engine dial: pivot (33, 33); 0 toward (48, 12), 500 toward (54, 18),
+  // 4000 toward (43, 11), the last step turning about 330 degrees.
+  const std::vector<NeedlePoint> rpm = {{48, 12, 0.0}, {54, 18, 500.0}, {43, 11, 4000.0}};
+  const double at0 = direction_toward({33, 33}, {48, 12});
+  const double at500 = direction_toward({33, 33}, {54, 18});
+  const double at4000 = direction_toward({33, 33}, {43, 11});
+  EXPECT_NEAR(at0, 35.54, 0.01);
+  EXPECT_NEAR(at500, 54.46, 0.01);
+  EXPECT_NEAR(at4000, 24.44, 0.01);
+  const double long_sweep = at4000 + 360 - at500;
+  EXPECT_NEAR(long_sweep, 330, 0.1);
+
+  const struct {
+    double value, direction;
+  } cases[] = {{0, at0},
+               {250, (at0 + at500) / 2},
+               {500, at500},
+               {2250, std::fmod(at500 + long_sweep / 2, 360)},  // halfway round: near the dial's foot
+               {4000, at4000},
+               {-100, at0},
+               {9000, at4000},
+               {NAN, at0}};
+  for (const auto& c : cases) EXPECT_NEAR(needle_direction(rpm, {33, 33}, c.value), c.direction, 1e-9) << c.value;
+  EXPECT_NEAR(needle_direction(rpm, {33, 33}, 2250), 219.46, 0.01);
+
+  // The fuel dial: about 120 degrees clockwise per step, through straight up.
+  const std::vector<NeedlePoint> fuel = {{34, 83, 0.0}, {90, 31, 50.0}, {109, 101, 100.0}};
+  EXPECT_NEAR(needle_direction(fuel, {75, 75}, 0), 259.0, 0.05);
+  EXPECT_NEAR(needle_direction(fuel, {75, 75}, 25), 259.0 + (360 - 259.0 + 18.8) / 2, 0.1);
+  EXPECT_NEAR(needle_direction(fuel, {75, 75}, 50), 18.8, 0.05);
+  EXPECT_NEAR(needle_direction(fuel, {75, 75}, 100), 127.4, 0.05);
+
+  EXPECT_EQ(needle_direction({}, {0, 0}, 5), 0.0);
+}
+
+TEST(SliderShift, IsValueTimesScaleRoundedToWholePixels) {
+  const struct {
+    double h, hs, v, vs;
+    Point shift;
+  } cases[] = {{0, 0, 0, -202, {0, 0}},
+               {0, 0, 1, -202, {0, -202}},
+               {0, 0, 16384, -0.0113460853035523, {0, -186}},
+               {0, 0, 8192, -0.0113460853035523, {0, -93}},
+               {3, 2.5, -1, 0.4, {8, 0}},  // 7.5 rounds away from zero; -0.4 to 0
+               {-3, 2.5, 1, 0.6, {-8, 1}},
+               {NAN, 1, INFINITY, -1, {0, -1000000}}};
+  for (const auto& c : cases) EXPECT_EQ(slider_shift(c.h, c.hs, c.v, c.vs), c.shift) << c.h << " " << c.v;
+}
+
+// A root with a black pixel, an icon over it, and a slider over the icon.
+struct Scene {
+  Pictures pictures;
+  Values values;
+  GaugeModel gauge;
+
+  Scene() {
+    pictures.images[1] = picture({"kgggg", "ggggg", "ggggg", "ggggg"}, {{'k', black}, {'g', grey}});
+    pictures.images[10] = picture({"rr.", "rr."}, {{'r', red}, {'.', black}});
+    pictures.images[11] = picture({"gg.", "gg."}, {{'g', green}, {'.', black}});
+    pictures.images[20] = picture({".b"}, {{'b', blue}, {'.', black}});
+    gauge.root = element(ElementKind::static_image, 1, {0, 0});
+    ElementModel icon = element(ElementKind::icon, 10, {1, 1}, 903);
+    ElementModel knob = element(ElementKind::slider, 20, {0, 1}, 0);
+    knob.vertical_variable.id = 128;
+    knob.vertical_scale = 1.0;
+    knob.horizontal_scale = 1.0;
+    icon.children.push_back(knob);
+    gauge.root.children.push_back(icon);
+  }
+  Image draw() { return draw_gauge(gauge, pictures, values); }
+};
+
+TEST(GaugeDrawing, RootIsOpaqueAndBlackIsSeeThroughInEveryOtherPicture) {
+  Scene scene;
+  const Image drawn = scene.draw();
+  ASSERT_EQ(drawn.width(), 5);
+  ASSERT_EQ(drawn.height(), 4);
+  EXPECT_EQ(drawn.at(0, 0), black) << "the root's own black is drawn";
+  EXPECT_EQ(drawn.at(2, 2), red);
+  EXPECT_EQ(drawn.at(3, 1), grey) << "the icon's black lets the root show";
+  EXPECT_EQ(drawn.at(0, 1), grey) << "the knob's black lets the root show";
+}
+
+TEST(GaugeDrawing, ChildrenAreDrawnOverTheirParentsInListOrder) {
+  Scene scene;
+  // The knob, the icon's child, covers the icon's top-left pixel.
+  EXPECT_EQ(scene.draw().at(1, 1), blue);
+
+  // Two children of the root: the second of the list lies over the first.
+  scene.gauge.root.children[0].children.clear();
+  ElementModel knob = element(ElementKind::slider, 20, {0, 1});
+  scene.gauge.root.children.push_back(knob);
+  EXPECT_EQ(scene.draw().at(1, 1), blue);
+  std::swap(scene.gauge.root.children[0], scene.gauge.root.children[1]);
+  EXPECT_EQ(scene.draw().at(1, 1), red);
+}
+
+TEST(GaugeDrawing, IconShowsThePictureItsValueChooses) {
+  Scene scene;
+  scene.gauge.root.children[0].children.clear();
+  const struct {
+    double value;
+    Rgb shown;
+  } cases[] = {{0, red}, {1, green}, {0.4, red}, {0.6, green}, {5, green}, {-1, red}, {NAN, red}};
+  for (const auto& c : cases) {
+    scene.values.of[903] = c.value;
+    const Image drawn = scene.draw();
+    EXPECT_EQ(drawn.at(1, 1), c.shown) << c.value;
+    EXPECT_EQ(drawn.at(2, 2), c.shown) << c.value;
+  }
+}
+
+TEST(GaugeDrawing, SliderStandsShiftedByValueTimesScale) {
+  Scene scene;
+  scene.gauge.root.children[0].children[0].position = {0, 2};
+  scene.gauge.root.children[0].children[0].vertical_scale = -0.5;
+  const struct {
+    double h, v;
+    int x, y;  // where the knob's blue pixel lands
+  } cases[] = {{0, 0, 1, 2}, {2, 0, 3, 2}, {0, 2, 1, 1}, {1, 3, 2, 0}, {0, -2, 1, 3}};
+  for (const auto& c : cases) {
+    scene.values.of[0] = c.h;
+    scene.values.of[128] = c.v;
+    const Image drawn = scene.draw();
+    int found = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x)
+        if (drawn.at(x, y) == blue) {
+          ++found;
+          EXPECT_EQ(x, c.x) << c.h << "," << c.v;
+          EXPECT_EQ(y, c.y) << c.h << "," << c.v;
+        }
+    EXPECT_EQ(found, 1) << c.h << "," << c.v;
+  }
+}
+
+// A needle lying flat, tip right, pivot (1, 1), on a grey 15 x 15 dial with
+// its pivot at the centre (7, 7). Map: east 0, south 10, west 20.
+struct Dial {
+  Pictures pictures;
+  Values values;
+  GaugeModel gauge;
+  Dial() {
+    pictures.images[1] = Image(15, 15, grey);
+    pictures.images[2] = picture({"......", "wwwwww", "......"}, {{'.', black}, {'w', white}});
+    gauge.root = element(ElementKind::static_image, 1, {0, 0});
+    ElementModel needle = element(ElementKind::needle, 2, {7, 7}, 390);
+    needle.reference = {1, 1};
+    needle.needle_map = {{14, 7, 0.0}, {7, 14, 10.0}, {0, 7, 20.0}};
+    gauge.root.children.push_back(needle);
+  }
+  Image draw(double value) {
+    values.of[390] = value;
+    return draw_gauge(gauge, pictures, values);
+  }
+};
+
+std::vector<Point> white_pixels(const Image& image) {
+  std::vector<Point> found;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.at(x, y) == white) found.push_back({x, y});
+  return found;
+}
+
+TEST(NeedleDrawing, PointsExactlyAtMapPointsOnQuarterTurns) {
+  Dial dial;
+  const struct {
+    double value;
+    int dx, dy;  // the needle runs from one pixel behind the pivot to 4 beyond, this way
+  } cases[] = {{0, 1, 0}, {10, 0, 1}, {20, -1, 0}, {-5, 1, 0}, {99, -1, 0}};
+  for (const auto& c : cases) {
+    std::vector<Point> expected;
+    for (int i = -1; i <= 4; ++i) expected.push_back({7 + i * c.dx, 7 + i * c.dy});
+    std::sort(expected.begin(), expected.end(), [](Point a, Point b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    const Image drawn = dial.draw(c.value);
+    EXPECT_EQ(white_pixels(drawn), expected) << c.value;
+    int grey_count = 0;
+    for (const Rgb& p : drawn.pixels()) grey_count += p == grey;
+    EXPECT_EQ(grey_count, 15 * 15 - 6) << "only the needle's own pixels change at " << c.value;
+  }
+}
+
+TEST(NeedleDrawing, HalfwayOnALongClockwiseSweepPointsTheLongWayRound) {
+  Dial dial;
+  // From north to west clockwise is 270 degrees: halfway lies south-east, not
+  // north-west, which a turn the short way would give.
+  dial.gauge.root.children[0].needle_map = {{7, 0, 0.0}, {0, 7, 100.0}};
+  const Image drawn = dial.draw(50);
+  const auto brightness = [&](int x, int y) { return drawn.at(x, y).r; };
+  EXPECT_GT(brightness(10, 10), 200) << "toward the south-east";
+  EXPECT_EQ(drawn.at(4, 4), grey) << "nothing toward the north-west beyond the tail";
+  EXPECT_EQ(drawn.at(10, 4), grey);
+  EXPECT_EQ(drawn.at(4, 10), grey);
+}
+
+TEST(NeedleDrawing, FiltersWithoutADarkHalo) {
+  Dial dial;
+  dial.gauge.root.children[0].needle_map = {{14, 7, 0.0}, {14, 14, 10.0}};
+  const Image drawn = dial.draw(3.3);  // an odd angle, so every edge is filtered
+  int blended = 0;
+  for (const Rgb& p : drawn.pixels()) {
+    // White over grey mixes only white and grey: never darker than the dial.
+    EXPECT_GE(p.r, 128);
+    EXPECT_TRUE(p.r == p.g && p.g == p.b);
+    blended += p.r > 128 && p.r < 255;
+  }
+  EXPECT_GT(blended, 4) << "edges are blended, not cut";
+}
+
+TEST(GaugeDrawing, MissingPictureIsReported) {
+  Scene scene;
+  scene.pictures.images.erase(11);
+  scene.values.of[903] = 1;
+  EXPECT_THROW(scene.draw(), HostError);
+}
+
+}  // namespace
+}  // namespace gauge_host
