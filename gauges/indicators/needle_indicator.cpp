@@ -1,0 +1,42 @@
+// A needle instrument: the dial as root, the needle as its one child, a
+// tooltip and no click area. Each module compiles this with its own
+// indicator_row.h, which names its pair's NeedleDial (`dial`) and its own
+// IndicatorRow (`row`).
+#include "indicator_row.h"
+#include "runtime/linkage.h"
+
+namespace {
+
+extern const GaugeHeader gauge;
+
+constinit const GaugeName name = gauge_name(row.name);
+constinit const TooltipArguments tooltip_arguments = {};
+
+constinit const MouseAreaRecord mouse_areas[] = {
+    list_start(),
+    tooltip(row.tooltip, &tooltip_arguments),
+    list_end(),
+    list_terminator(),
+};
+
+constinit const FailureList failures[2] = {};
+
+constinit const NeedleMapPoint needle_map[needle_map_points] = {dial.map[0], dial.map[1],
+                                                                dial.map[2]};
+
+constinit NeedleElement needle = needle_element(
+    element_header(needle_place(row.needle_bitmap, dial.pivot_on_dial, dial.pivot_in_needle),
+                   &gauge, nullptr, &failures[1]),
+    row.variable, needle_map, needle_map_points, dial.value_callback);
+constinit ElementHeader* const dial_next[] = {&needle.header, nullptr};
+
+constinit StaticImageElement dial_face = static_element(
+    element_header(static_image(row.dial_bitmap), &gauge, dial_next, &failures[0]));
+constinit ElementHeader* const element_slot = &dial_face.header;
+
+constinit const GaugeHeader gauge =
+    gauge_header(name, &element_slot, mouse_areas, &ServiceHandler);
+
+}  // namespace
+
+extern "C" constinit const ModuleLinkage Linkage = module_linkage(&gauge);

@@ -1,0 +1,26 @@
+// The needle instruments: a dial with one needle over it that a host
+// variable turns through a three-point needle map. What a pair of
+// instruments shares is its NeedleDial; what each module sets is its
+// IndicatorRow. needle_indicator.cpp builds the records from both.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/describe.h"
+
+inline constexpr std::uint32_t needle_map_points = 3;
+
+struct NeedleDial {
+  Point pivot_on_dial;    // the needle element's position
+  Point pivot_in_needle;  // its reference point, the hub in the needle picture
+  NeedleMapPoint map[needle_map_points];
+  ValueCallbackFn value_callback;
+};
+
+struct IndicatorRow {
+  const char* name;  // module and gauge name
+  const char* tooltip;
+  std::uint32_t dial_bitmap;    // the background
+  std::uint32_t needle_bitmap;
+  std::uint32_t variable;       // host variable that turns the needle
+};
