@@ -35,11 +35,17 @@ bool parse_arguments(int argc, char** argv, PictureJob& job, std::string& error)
   bool have_size = false;
   bool have_bits = false;
   bool have_colours = false;
+  // Every option is read even after a fault, so that the output path is
+  // known and a stale bitmap can be removed; the first fault is reported.
+  std::string first_fault;
+  auto fault = [&](const std::string& text) {
+    if (first_fault.empty()) first_fault = text;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (i + 1 >= argc) {
-      error = option + " needs a value";
-      return false;
+      fault(option + " needs a value");
+      continue;
     }
     const std::string value = argv[++i];
     std::vector<int> numbers;
@@ -50,32 +56,32 @@ bool parse_arguments(int argc, char** argv, PictureJob& job, std::string& error)
     } else if (option == "--set") {
       const auto equals = value.find('=');
       if (equals == std::string::npos || equals == 0) {
-        error = "--set " + value + ": expected KEY=VALUE";
-        return false;
+        fault("--set " + value + ": expected KEY=VALUE");
+        continue;
       }
       job.substitutions.emplace_back(value.substr(0, equals), value.substr(equals + 1));
     } else if (option == "--font") {
       job.fonts.push_back(value);
     } else if (option == "--size") {
       if (!parse_numbers(value, 'x', 2, numbers) || numbers[0] <= 0 || numbers[1] <= 0) {
-        error = "--size " + value + ": expected WIDTHxHEIGHT";
-        return false;
+        fault("--size " + value + ": expected WIDTHxHEIGHT");
+        continue;
       }
       job.rules.width = numbers[0];
       job.rules.height = numbers[1];
       have_size = true;
     } else if (option == "--bits") {
       if (value != "8" && value != "24") {
-        error = "--bits " + value + ": expected 8 or 24";
-        return false;
+        fault("--bits " + value + ": expected 8 or 24");
+        continue;
       }
       job.rules.bits = value == "8" ? 8 : 24;
       have_bits = true;
     } else if (option == "--colours") {
       if (!parse_numbers(value, ',', 1, numbers) || numbers[0] < 2 ||
           numbers[0] > dib::max_palette_entries) {
-        error = "--colours " + value + ": expected a palette size from 2 to 256";
-        return false;
+        fault("--colours " + value + ": expected a palette size from 2 to 256");
+        continue;
       }
       job.rules.palette_entries = numbers[0];
       have_colours = true;
@@ -85,14 +91,14 @@ bool parse_arguments(int argc, char** argv, PictureJob& job, std::string& error)
       } else if (value == "forbidden") {
         job.rules.black = dib::Black::forbidden;
       } else {
-        error = "--black " + value + ": expected see-through or forbidden";
-        return false;
+        fault("--black " + value + ": expected see-through or forbidden");
+        continue;
       }
     } else if (option == "--content") {
       if (!parse_numbers(value, ',', 4, numbers) || numbers[0] > numbers[2] ||
           numbers[1] > numbers[3]) {
-        error = "--content " + value + ": expected LEFT,TOP,RIGHT,BOTTOM (inclusive)";
-        return false;
+        fault("--content " + value + ": expected LEFT,TOP,RIGHT,BOTTOM (inclusive)");
+        continue;
       }
       job.rules.content = dib::Box{numbers[0], numbers[1], numbers[2], numbers[3]};
     } else if (option == "--output") {
@@ -100,11 +106,15 @@ bool parse_arguments(int argc, char** argv, PictureJob& job, std::string& error)
     } else if (option == "--preview") {
       job.preview_path = value;
     } else {
-      error = "unknown option " + option;
-      return false;
+      fault("unknown option " + option);
+      continue;
     }
   }
 
+  if (!first_fault.empty()) {
+    error = first_fault;
+    return false;
+  }
   if (job.svg_path.empty() || job.output_path.empty() || !have_size || !have_bits) {
     error = "--svg, --output, --size and --bits are required";
     return false;

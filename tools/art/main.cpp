@@ -39,13 +39,15 @@ bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
 int main(int argc, char** argv) {
   PictureJob job;
   std::string error;
-  if (!parse_arguments(argc, argv, job, error)) {
-    std::fprintf(stderr, "gauge-art: %s\n%s", error.c_str(), usage_text);
+  const bool parsed = parse_arguments(argc, argv, job, error);
+  // A failed picture must not leave an older bitmap behind for the module.
+  if (!job.output_path.empty()) std::filesystem::remove(job.output_path);
+  if (!parsed) {
+    // Name the picture when a label was given.
+    const std::string where = job.label.empty() ? "" : job.label + ": ";
+    std::fprintf(stderr, "gauge-art: %s%s\n%s", where.c_str(), error.c_str(), usage_text);
     return 2;
   }
-  // A failed picture must not leave an older bitmap behind for the module.
-  std::filesystem::remove(job.output_path);
-
   std::string source;
   if (!read_file(job.svg_path, source)) return fail(job.label, "cannot read " + job.svg_path);
   std::string svg;

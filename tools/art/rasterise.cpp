@@ -5,6 +5,7 @@
 #include <librsvg/rsvg.h>
 
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -73,8 +74,10 @@ bool rasterise_svg(const std::string& svg, const std::string& base_path, int wid
     return false;
   }
   if (svg_width != width || svg_height != height) {
-    error = "SVG is " + std::to_string(svg_width) + " x " + std::to_string(svg_height) +
-            " pixels; the picture is " + std::to_string(width) + " x " + std::to_string(height);
+    std::ostringstream text;
+    text << "SVG is " << svg_width << " x " << svg_height << " pixels; the picture is " << width
+         << " x " << height;
+    error = text.str();
     return false;
   }
 

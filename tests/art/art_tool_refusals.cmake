@@ -1,0 +1,48 @@
+# gauge-art must refuse each bad picture below: fail, name the picture, say
+# what is wrong, and leave no bitmap behind (not even an older one).
+# Run as: cmake -DTOOL=<gauge-art> -DFONT=<file> -DWORK=<dir> -P art_tool_refusals.cmake
+set(here ${CMAKE_CURRENT_LIST_DIR}/refusals)
+set(failures 0)
+
+# refusal(<name> <options> <what the message must say, a regular expression>)
+function(refusal name options expected)
+  separate_arguments(options UNIX_COMMAND "${options}")
+  set(output ${WORK}/${name}.dib)
+  file(WRITE ${output} "stale")
+  execute_process(COMMAND ${TOOL} --label ${name} --font ${FONT} --size 20x20 ${options}
+                          --output ${output}
+                  RESULT_VARIABLE result ERROR_VARIABLE message OUTPUT_QUIET)
+  string(STRIP "${message}" message)
+  if(result EQUAL 0)
+    set(fault "gauge-art accepted the picture")
+  elseif(NOT message MATCHES "gauge-art: ${name}: [^\n]*${expected}")
+    set(fault "message does not say \"${expected}\":\n  ${message}")
+  elseif(EXISTS ${output})
+    set(fault "a bitmap was left behind")
+  else()
+    message(STATUS "${name}: refused: ${message}")
+    return()
+  endif()
+  message(SEND_ERROR "${name}: ${fault}")
+  math(EXPR failures "${failures} + 1")
+  set(failures ${failures} PARENT_SCOPE)
+endfunction()
+
+refusal(overruns_box "--svg ${here}/overruns_box.svg --bits 24 --content 5,5,14,14"
+  "non-black pixels fill columns 5 to 15, rows 5 to 14; expected columns 5 to 14, rows 5 to 14")
+refusal(leaves_black "--svg ${here}/leaves_black.svg --bits 8 --colours 16 --black forbidden"
+  "20 pixels are pure black")
+refusal(wrong_size "--svg ${here}/wrong_size.svg --bits 24"
+  "SVG is 24 x 20 pixels; the picture is 20 x 20")
+refusal(missing_word "--svg ${here}/legend.svg.in --bits 8 --colours 16"
+  "placeholder @WORD@ has no value")
+refusal(unused_word "--svg ${here}/legend.svg.in --bits 8 --colours 16 --set WORD=OFF --set WROD=ON"
+  "value for WROD given, but the SVG has no @WROD@")
+refusal(not_svg "--svg ${here}/not_svg.svg --bits 24"
+  "SVG cannot be read")
+refusal(bad_palette "--svg ${here}/wrong_size.svg --bits 8 --colours 300"
+  "--colours 300: expected a palette size from 2 to 256")
+
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} bad pictures were not refused as they should be")
+endif()
