@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ inline const std::vector<SwitchRow>& switch_rows() {
   };
   return rows;
 }
+
+// Shows a row by its module's name in test output.
+inline void PrintTo(const SwitchRow& row, std::ostream* out) { *out << row.name; }
 
 // Names the case after its module in test output.
 struct SwitchRowName {
