@@ -67,6 +67,19 @@ TEST_P(SwitchGauge, RecordsCarryTheRow) {
   EXPECT_EQ(lever.picture_count, 2u);
   EXPECT_EQ(lever.variable.id, row.variable);
   EXPECT_TRUE(lever.children.empty());
+  EXPECT_EQ(model.header_version, 0x320u);
+  for (const gauge_host::ElementModel* element : {&model.root, &lever}) {
+    EXPECT_EQ(element->position, (gauge_host::Point{0, 0}));
+    EXPECT_EQ(element->reference, (gauge_host::Point{0, 0}));
+    EXPECT_EQ(element->image_flags, 0x83u);
+  }
+  EXPECT_EQ(lever.selection_mode, 3u);
+  // The lever's record as stored, before the host has written into it.
+  const auto* record = reinterpret_cast<const VariableRecord*>(gauge.base() + lever.variable.record_rva);
+  EXPECT_EQ(record->pointer, nullptr);
+  EXPECT_EQ(record->type, 0u);
+  EXPECT_EQ(record->value, 0.0);
+  EXPECT_EQ(record->previous, 0.0);
 
   std::vector<const gauge_host::MouseAreaModel*> areas;
   for (const auto& area : model.mouse_areas)
