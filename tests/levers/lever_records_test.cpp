@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <set>
@@ -24,7 +23,6 @@ using gauge_host::ElementModel;
 using gauge_host::HostCall;
 using gauge_host::HostServices;
 using gauge_host::LoadedGauge;
-using gauge_host::MouseKind;
 
 template <typename Record>
 const Record& record_at(const LoadedGauge& gauge, std::uint32_t rva) {

@@ -3,9 +3,11 @@
 // clicks walking each knob up its console and back down in the host model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
