@@ -9,6 +9,8 @@ const std::vector<Verb>& verbs() {
       {"click", "click the gauge: events fired, variables after, picture after", &run_click},
       {"check", "validate modules: one line per fault or note", &run_check},
       {"preview", "draw every module of a folder into PNGs and an index.html", &run_preview},
+      {"bitmaps", "write the bitmaps a gauge shows as PNGs, see-through black transparent", &run_bitmaps},
+      {"values", "what a gauge's value callbacks return for given values", &run_values},
   };
   return table;
 }

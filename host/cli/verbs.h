@@ -20,6 +20,8 @@ int run_render(const Arguments& arguments);
 int run_click(const Arguments& arguments);
 int run_check(const Arguments& arguments);
 int run_preview(const Arguments& arguments);
+int run_bitmaps(const Arguments& arguments);
+int run_values(const Arguments& arguments);
 
 // Every verb, in the order --help lists them.
 const std::vector<Verb>& verbs();

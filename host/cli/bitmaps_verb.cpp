@@ -1,0 +1,126 @@
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <system_error>
+
+#include <stb/stb_image_write.h>
+
+#include "host/cli/verb_options.h"
+#include "host/draw/picture.h"
+#include "host/host_error.h"
+#include "host/json_writer.h"
+#include "host/loaded_gauge.h"
+#include "host/output_file.h"
+
+namespace gauge_host::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* help =
+    "usage: gauge-host bitmaps MODULE.gau -o OUT_DIR\n"
+    "Writes every bitmap the gauge's elements show as a PNG file, as the host\n"
+    "draws it: the root picture opaque as OUT_DIR/ID-root.png, every other\n"
+    "picture (an icon's each one) as OUT_DIR/ID.png with pure black made\n"
+    "transparent. OUT_DIR is made if missing; its parent must exist. Prints\n"
+    "the list of files as JSON. A bitmap that is missing or does not decode\n"
+    "stops the verb before anything is written.\n";
+
+struct Wanted {
+  bool opaque = false;       // drawn as the root
+  bool see_through = false;  // drawn as any other element
+};
+
+// Which bitmaps the elements show, and how each is drawn.
+std::map<std::uint32_t, Wanted> wanted_bitmaps(const GaugeModel& model) {
+  std::map<std::uint32_t, Wanted> wanted;
+  wanted[model.root.bitmap_id].opaque = true;
+  for (const ElementModel* e : drawing_order(model)) {
+    if (e == &model.root) continue;
+    const std::uint32_t count = e->kind == ElementKind::icon ? std::max<std::uint32_t>(e->picture_count, 1) : 1;
+    for (std::uint32_t i = 0; i < count; ++i) wanted[e->bitmap_id + i].see_through = true;
+  }
+  return wanted;
+}
+
+std::string encode_rgba_png(const Image& picture, bool see_through) {
+  std::string rgba;
+  rgba.reserve(picture.pixels().size() * 4);
+  for (const Rgb c : picture.pixels()) {
+    rgba += static_cast<char>(c.r);
+    rgba += static_cast<char>(c.g);
+    rgba += static_cast<char>(c.b);
+    rgba += static_cast<char>(see_through && is_see_through(c) ? 0 : 255);
+  }
+  std::string png;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
+  };
+  if (!stbi_write_png_to_func(append, &png, picture.width(), picture.height(), 4, rgba.data(),
+                              picture.width() * 4))
+    throw HostError("could not encode a PNG picture");
+  return png;
+}
+
+struct Written {
+  std::uint32_t id;
+  std::string file;
+  int width, height;
+  bool see_through;
+};
+
+int bitmaps(const VerbOptions& options) {
+  if (options.positional.size() != 1) throw UsageError("expected one MODULE.gau");
+  if (!options.output) throw UsageError("missing -o OUT_DIR");
+  const fs::path out_dir(*options.output);
+  std::error_code ec;
+  if (fs::exists(out_dir, ec) && !fs::is_directory(out_dir, ec))
+    throw HostError(out_dir.string(), "is a file, not a folder");
+
+  const LoadedGauge gauge(options.positional[0]);
+  std::map<std::uint32_t, Image> pictures;
+  for (const auto& [id, how] : wanted_bitmaps(gauge.model())) {
+    const auto bytes = gauge.bitmap_resource(id);
+    if (!bytes) throw HostError(gauge.path(), "bitmap " + bitmap_name(id) + " is missing");
+    pictures.emplace(id, decode_picture(*bytes, gauge.path(), id));
+  }
+
+  if (!fs::is_directory(out_dir, ec) && !fs::create_directory(out_dir, ec))
+    throw HostError(out_dir.string(), "cannot be made: " + (ec ? ec.message() : std::string("no parent folder")));
+  std::vector<Written> written;
+  for (const auto& [id, how] : wanted_bitmaps(gauge.model())) {
+    const Image& picture = pictures.at(id);
+    const auto write = [&](bool see_through) {
+      const std::string file = std::to_string(id) + (see_through ? "" : "-root") + ".png";
+      write_file_whole((out_dir / file).string(), encode_rgba_png(picture, see_through));
+      written.push_back({id, file, picture.width(), picture.height(), see_through});
+    };
+    if (how.opaque) write(false);
+    if (how.see_through) write(true);
+  }
+
+  JsonWriter out;
+  out.begin_object().field("module", gauge.path()).key("bitmaps").begin_array();
+  for (const Written& w : written)
+    out.begin_object()
+        .field("id", w.id)
+        .field("file", w.file)
+        .field("width", w.width)
+        .field("height", w.height)
+        .field("see_through", w.see_through)
+        .end_object();
+  out.end_array().end_object();
+  std::printf("%s\n", out.text().c_str());
+  return 0;
+}
+
+}  // namespace
+
+int run_bitmaps(const Arguments& arguments) {
+  return run_verb("bitmaps", help, arguments, {.output = true}, &bitmaps);
+}
+
+}  // namespace gauge_host::cli

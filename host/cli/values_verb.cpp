@@ -1,0 +1,65 @@
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/cli/verb_options.h"
+#include "host/json_writer.h"
+#include "host/loaded_gauge.h"
+
+namespace gauge_host::cli {
+
+namespace {
+
+constexpr const char* help =
+    "usage: gauge-host values MODULE.gau VALUE...\n"
+    "Hands each VALUE to every value callback of the gauge's elements, as the\n"
+    "host does before it draws (the value written into the element's variable\n"
+    "record, then the callback asked), and prints what each callback returned\n"
+    "as JSON: one entry per element and axis, elements in drawing order\n"
+    "(index 0 is the root). Shows, for instance, which needles limit their\n"
+    "value and where. VALUE is a number such as 50, -1e300 or 0.5.\n";
+
+double parse_value(const std::string& text) {
+  double value = 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
+    throw UsageError("VALUE '" + text + "' is not a number");
+  return value;
+}
+
+int values(const VerbOptions& options) {
+  if (options.positional.size() < 2) throw UsageError("expected MODULE.gau and at least one VALUE");
+  std::vector<double> inputs;
+  for (std::size_t i = 1; i < options.positional.size(); ++i) inputs.push_back(parse_value(options.positional[i]));
+
+  const LoadedGauge gauge(options.positional[0]);
+  JsonWriter out;
+  out.begin_object().field("module", gauge.path()).key("callbacks").begin_array();
+  const auto order = drawing_order(gauge.model());
+  for (std::size_t index = 0; index < order.size(); ++index) {
+    const ElementModel& e = *order[index];
+    const auto axis = [&](const char* name, const VariableModel& variable, std::uint32_t callback_rva, bool vertical) {
+      if (callback_rva == 0) return;
+      out.begin_object().field("element", static_cast<std::int64_t>(index)).field("kind", kind_name(e.kind));
+      out.field("axis", name).field("variable", variable.id).key("returns").begin_array();
+      for (double in : inputs) {
+        const double result = vertical ? gauge.vertical_value(e, in) : gauge.value(e, in);
+        out.begin_array(true).value(in).value(result).end_array();
+      }
+      out.end_array().end_object();
+    };
+    if (e.kind == ElementKind::static_image) continue;
+    axis(e.kind == ElementKind::slider ? "horizontal" : "value", e.variable, e.value_callback_rva, false);
+    if (e.kind == ElementKind::slider) axis("vertical", e.vertical_variable, e.vertical_callback_rva, true);
+  }
+  out.end_array().end_object();
+  std::printf("%s\n", out.text().c_str());
+  return 0;
+}
+
+}  // namespace
+
+int run_values(const Arguments& arguments) { return run_verb("values", help, arguments, {}, &values); }
+
+}  // namespace gauge_host::cli

@@ -1,0 +1,149 @@
+#!/usr/bin/env node
+// Writes the browser panel: OUT_DIR/index.html with its script, style and
+// panel_data.js, built from the modules of a folder through the gauge host.
+// Every gauge's records come from `gauge-host describe`, its pictures from
+// `gauge-host bitmaps`, what its value callbacks do from `gauge-host values`,
+// and the host's events from the one event table. All of it is embedded in
+// panel_data.js (pictures as data: URLs), because a page opened from disk
+// may neither fetch its files nor read back canvases drawn from them.
+//
+// usage: node build_panel.mjs --modules DIR --events panel_events.json --out OUT_DIR
+//                             -- GAUGE-HOST-COMMAND...
+// Exits 1 when a module could not be read (the page then says which and why),
+// 2 on bad arguments.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const pageSources = path.join(here, 'page');
+const pageFiles = ['panel.css', 'drawing_rules.js', 'host_model.js', 'gauge_view.js', 'panel.js', 'index.html'];
+
+// Values handed to every value callback to learn what it does; the large
+// ones find the limits, the others check that it passes values on between.
+const probeValues = [-1e300, -1e6, -100, -1, -0.5, 0, 0.25, 0.5, 1, 2, 50, 99.5, 100, 100.5, 150, 1024, 16384, 1e6, 1e300];
+
+function fail(message, code = 2) {
+  process.stderr.write(`build_panel: ${message}\n`);
+  process.exit(code);
+}
+
+function parseArguments(argv) {
+  const split = argv.indexOf('--');
+  if (split < 0 || split === argv.length - 1) fail('expected -- followed by the gauge-host command');
+  const options = {};
+  const own = argv.slice(0, split);
+  for (let i = 0; i < own.length; i += 2) {
+    const flag = own[i];
+    if (!['--modules', '--events', '--out'].includes(flag)) fail(`unknown option '${flag}'`);
+    if (i + 1 >= own.length) fail(`${flag} needs a value`);
+    options[flag.slice(2)] = path.resolve(own[i + 1]);
+  }
+  for (const needed of ['modules', 'events', 'out']) if (!options[needed]) fail(`missing --${needed}`);
+  options.host = argv.slice(split + 1);
+  return options;
+}
+
+// The gauge host is a Windows program: it is handed drive paths.
+const windowsPath = (unixPath) => 'Z:' + path.resolve(unixPath);
+
+function runHost(host, args) {
+  try {
+    return execFileSync(host[0], [...host.slice(1), ...args], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+  } catch (error) {
+    const said = (error.stderr || '').trim().split('\n').filter(Boolean).pop();
+    throw new Error(said ? said.replace(/^gauge-host( \w+)?: /, '') : `gauge-host ${args[0]} failed (${error.message})`);
+  }
+}
+
+// What a value callback does, told by its answers: it hands values on
+// unchanged, limited to [low, high] where it holds them (null: no limit).
+function callbackLimits(callback) {
+  const answers = callback.returns;
+  const answerAt = (value) => answers.find(([input]) => input === value)[1];
+  const low = answerAt(probeValues[0]) > probeValues[0] ? answerAt(probeValues[0]) : null;
+  const high = answerAt(probeValues.at(-1)) < probeValues.at(-1) ? answerAt(probeValues.at(-1)) : null;
+  for (const [input, output] of answers) {
+    let expected = input;
+    if (low !== null) expected = Math.max(expected, low);
+    if (high !== null) expected = Math.min(expected, high);
+    if (output !== expected)
+      throw new Error(`the ${callback.kind}'s value callback (element ${callback.element}, ${callback.axis}) turns ` +
+                      `${input} into ${output}: it neither hands values on nor limits them, so the page cannot draw it`);
+  }
+  return { element: callback.element, axis: callback.axis, low, high };
+}
+
+function readGauge(host, modulePath, scratch) {
+  const describe = JSON.parse(runHost(host, ['describe', windowsPath(modulePath)]));
+  const values = JSON.parse(runHost(host, ['values', windowsPath(modulePath), ...probeValues.map(String)]));
+  const pictureDir = path.join(scratch, path.basename(modulePath, path.extname(modulePath)));
+  const manifest = JSON.parse(runHost(host, ['bitmaps', windowsPath(modulePath), '-o', windowsPath(pictureDir)]));
+  const bitmaps = {};
+  for (const b of manifest.bitmaps) {
+    const png = fs.readFileSync(path.join(pictureDir, b.file));
+    const key = b.see_through ? String(b.id) : `${b.id}-root`;
+    bitmaps[key] = { id: b.id, see_through: b.see_through, width: b.width, height: b.height,
+                     src: 'data:image/png;base64,' + png.toString('base64') };
+  }
+  return { file: path.basename(modulePath), describe: describe, limits: values.callbacks.map(callbackLimits), bitmaps };
+}
+
+function modulesIn(dir) {
+  if (!fs.existsSync(dir) || !fs.statSync(dir).isDirectory()) fail(`${dir} is not a folder of modules`, 1);
+  return fs.readdirSync(dir)
+    .filter((name) => name.toLowerCase().endsWith('.gau') && fs.statSync(path.join(dir, name)).isFile())
+    .sort()
+    .map((name) => path.join(dir, name));
+}
+
+// Whole or not at all: a half-written page never replaces a good one.
+function writeWhole(file, text) {
+  const part = file + '.part';
+  fs.writeFileSync(part, text);
+  fs.renameSync(part, file);
+}
+
+function main() {
+  const options = parseArguments(process.argv.slice(2));
+  let events;
+  try {
+    events = JSON.parse(fs.readFileSync(options.events, 'utf8'));
+  } catch (error) {
+    fail(`${options.events}: not an event table: ${error.message}`, 1);
+  }
+  for (const list of ['toggles', 'levers']) if (!Array.isArray(events[list])) fail(`${options.events}: no "${list}" list`, 1);
+
+  const modules = modulesIn(options.modules);
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'panel-bitmaps-'));
+  const gauges = [];
+  const failed = [];
+  try {
+    for (const modulePath of modules) {
+      try {
+        gauges.push(readGauge(options.host, modulePath, scratch));
+      } catch (error) {
+        failed.push({ file: path.basename(modulePath), error: error.message });
+      }
+    }
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+
+  fs.mkdirSync(options.out, { recursive: true });
+  const data = { modules_dir: path.basename(options.modules), events, gauges, failed };
+  writeWhole(path.join(options.out, 'panel_data.js'),
+             '// Generated by web/build_panel.mjs from the built modules; do not edit.\n' +
+             `window.PANEL_DATA = ${JSON.stringify(data)};\n`);
+  for (const file of pageFiles) writeWhole(path.join(options.out, file), fs.readFileSync(path.join(pageSources, file), 'utf8'));
+
+  process.stdout.write(`panel: ${gauges.length} gauge(s) from ${modules.length} module(s) in ${options.modules}` +
+                       ` -> ${path.join(options.out, 'index.html')}\n`);
+  for (const f of failed) process.stderr.write(`panel: ${f.file}: ${f.error}\n`);
+  if (modules.length === 0) process.stdout.write('panel: no modules found: the page says so\n');
+  process.exit(failed.length === 0 ? 0 : 1);
+}
+
+main();
