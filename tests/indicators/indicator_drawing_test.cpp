@@ -109,8 +109,8 @@ TEST_P(IndicatorDrawing, NeedlePointsTowardEachMapPointAtItsValue) {
 }
 
 // The numerals stand where the needle points: at each numeral's value the
-// needle lies along a long white tick of the dial.
-TEST_P(IndicatorDrawing, NeedleAtEachNumeralsValueLiesAlongItsTick) {
+// needle lies along a long white tick of the dial and over the numeral.
+TEST_P(IndicatorDrawing, NeedleAtEachNumeralsValueLiesAlongItsTickAndNumeral) {
   const Instrument& in = *GetParam().instrument;
   DrawnIndicator indicator(GetParam());
   for (double mark : in.marks) {
@@ -118,9 +118,13 @@ TEST_P(IndicatorDrawing, NeedleAtEachNumeralsValueLiesAlongItsTick) {
     const auto drawn = indicator.needle_direction_at(mark);
     ASSERT_TRUE(drawn) << "no needle drawn";
     const double radians = *drawn * std::numbers::pi / 180.0;
-    EXPECT_TRUE(indicator.mark_near(in.pivot_x + in.tick_radius * std::sin(radians),
-                                    in.pivot_y - in.tick_radius * std::cos(radians), 1))
+    const double x = std::sin(radians), y = -std::cos(radians);
+    EXPECT_TRUE(indicator.mark_near(in.pivot_x + in.tick_radius * x,
+                                    in.pivot_y + in.tick_radius * y, 1))
         << "no tick under the needle at " << *drawn << " degrees";
+    EXPECT_TRUE(indicator.mark_near(in.pivot_x + in.numeral_radius * x,
+                                    in.pivot_y + in.numeral_radius * y, 2))
+        << "no numeral under the needle at " << *drawn << " degrees";
   }
 }
 

@@ -23,6 +23,7 @@ struct Instrument {
   bool clamped;            // the value limited to 0..100 before the host sees it
   std::vector<double> marks;  // the values of the dial's numerals, each with a long tick
   double tick_radius;      // from the pivot, in the middle of the long ticks
+  double numeral_radius;   // from the pivot, about the middle of the numerals
   double pointer_from;     // from the pivot outwards only the pointer, no tail or hub
 };
 
@@ -31,7 +32,7 @@ inline const Instrument tachometer = {
     {{48, 12, 0.0}, {54, 18, 500.0}, {43, 11, 4000.0}},
     false,
     {500, 1000, 1500, 2000, 2500, 3000, 3500, 4000},
-    27.0, 14.0,
+    27.0, 18.8, 14.0,
 };
 
 inline const Instrument fuel_gauge = {
@@ -39,7 +40,7 @@ inline const Instrument fuel_gauge = {
     {{34, 83, 0.0}, {90, 31, 50.0}, {109, 101, 100.0}},
     true,
     {0, 25, 50, 75, 100},
-    59.5, 26.0,
+    59.5, 44.0, 26.0,
 };
 
 struct IndicatorRow {
