@@ -4,4 +4,4 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 [ -f node_modules/playwright-core/package.json ] || npm ci --no-audit --no-fund --loglevel=error
-exec node --test --test-reporter=spec panel.test.mjs generator.test.mjs verbs.test.mjs
+exec node --test panel.test.mjs generator.test.mjs verbs.test.mjs

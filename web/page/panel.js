@@ -129,27 +129,27 @@
     });
   }
 
-  function variableSlider(spec) {
-    const name = host.variableName(spec.variable);
-    const reading = (data.events.readings || []).find((r) => r.variable === spec.variable);
-    const input = $('input', { type: 'range', min: String(spec.low), max: String(spec.high), step: String(spec.step),
-                               value: String(host.variable(spec.variable)), 'data-variable': String(spec.variable),
-                               'aria-label': name || `variable ${spec.variable}` });
-    const shown = $('output', { 'data-variable': String(spec.variable), text: number(host.variable(spec.variable)) });
+  function variableSlider(slider) {
+    const name = host.variableName(slider.variable);
+    const reading = (data.events.readings || []).find((r) => r.variable === slider.variable);
+    const input = $('input', { type: 'range', min: String(slider.low), max: String(slider.high), step: String(slider.step),
+                               value: String(host.variable(slider.variable)), 'data-variable': String(slider.variable),
+                               'aria-label': name || `variable ${slider.variable}` });
+    const shown = $('output', { 'data-variable': String(slider.variable), text: number(host.variable(slider.variable)) });
     input.addEventListener('input', () => {
-      host.set(spec.variable, Number(input.value));
+      host.set(slider.variable, Number(input.value));
       redraw();
     });
     redrawers.push(() => {
-      const v = host.variable(spec.variable);
+      const v = host.variable(slider.variable);
       if (Number(input.value) !== v) input.value = String(v);
       shown.textContent = number(v);
     });
     return $('label', { class: 'slider' },
-      $('span', { class: 'slider-name', text: `${name || 'variable ' + spec.variable} (${spec.variable})` }),
+      $('span', { class: 'slider-name', text: `${name || 'variable ' + slider.variable} (${slider.variable})` }),
       input,
       $('span', { class: 'slider-value' }, shown, reading && reading.unit ? ` ${reading.unit}` : ''),
-      spec.limited ? $('span', { class: 'hint', text: `the gauge holds it to ${spec.limit.low === null ? '\u2026' : number(spec.limit.low)}\u2026${spec.limit.high === null ? '' : number(spec.limit.high)}` }) : '');
+      slider.limited ? $('span', { class: 'hint', text: `the gauge holds it to ${slider.limit.low === null ? '\u2026' : number(slider.limit.low)}\u2026${slider.limit.high === null ? '' : number(slider.limit.high)}` }) : '');
   }
 
   // ---- The host's variables ----------------------------------------------
