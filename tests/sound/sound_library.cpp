@@ -14,12 +14,18 @@ extern "C" {
 
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) report("sound_library_attached");
+#ifdef REFUSE_LOAD
+  // The loader unloads a library whose attach fails without a detach call.
+  if (reason == DLL_PROCESS_ATTACH) return FALSE;
+#endif
   if (reason == DLL_PROCESS_DETACH) report("sound_library_detached");
   return TRUE;
 }
 
+#ifndef WITHOUT_PLAY_STOP
 __declspec(dllexport) int GaugePlaySound(int) { return 0; }
 __declspec(dllexport) int GaugeStopSound(int) { return 0; }
+#endif
 
 #ifndef WITHOUT_TERMINATE_SOUNDS
 __declspec(dllexport) void TerminateSounds() { report("sound_library_terminated"); }

@@ -16,12 +16,22 @@ __declspec(dllexport) void sound_library_detached() { ++counts.detached; }
 __declspec(dllexport) void sound_library_terminated() { ++counts.terminated; }
 }
 
+const char* sound_library_folder(SoundLibrary kind) {
+  switch (kind) {
+    case SoundLibrary::full: return "full";
+    case SoundLibrary::without_terminate: return "without_terminate";
+    case SoundLibrary::without_play_stop: return "without_play_stop";
+    case SoundLibrary::refusing_load: return "refusing_load";
+    case SoundLibrary::not_a_library: return "not_a_library";
+    case SoundLibrary::absent: break;
+  }
+  return "absent";
+}
+
 void use_sound_library(SoundLibrary kind) {
   ASSERT_FALSE(sound_library_loaded()) << "a GaugeSound library is still loaded";
-  const char* folder = kind == SoundLibrary::full               ? "full"
-                       : kind == SoundLibrary::without_terminate ? "without_terminate"
-                                                                 : "absent";
-  ASSERT_TRUE(SetDllDirectoryA((std::string(SOUND_LIBRARY_ROOT) + "/" + folder).c_str()));
+  const std::string folder = std::string(SOUND_LIBRARY_ROOT) + "/" + sound_library_folder(kind);
+  ASSERT_TRUE(SetDllDirectoryA(folder.c_str()));
   reset_sound_counts();
 }
 

@@ -2,7 +2,15 @@
 // sound libraries report (see tests/sound).
 #pragma once
 
-enum class SoundLibrary { absent, full, without_terminate };
+enum class SoundLibrary {
+  absent,
+  full,
+  without_terminate,
+  without_play_stop,  // TerminateSounds only
+  refusing_load,      // its entry routine fails the process attach
+  not_a_library,      // a file named GaugeSound.dll holding no image
+};
+const char* sound_library_folder(SoundLibrary kind);
 
 // Points the DLL search at that kind's folder. Fails the test if a
 // GaugeSound library is still loaded from an earlier test.

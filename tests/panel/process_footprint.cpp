@@ -1,0 +1,151 @@
+#include "tests/panel/process_footprint.h"
+
+#include <windows.h>
+#include <winternl.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <cwctype>
+#include <vector>
+
+namespace {
+
+// The loader's own entry for a module, as far as the reference count. These
+// fields lie where the loader has always kept them.
+struct LoaderEntry {
+  LIST_ENTRY in_load_order;
+  LIST_ENTRY in_memory_order;
+  LIST_ENTRY in_initialization_order;
+  void* base;
+  void* entry_point;
+  ULONG image_size;
+  UNICODE_STRING full_name;
+  UNICODE_STRING base_name;
+  ULONG flags;
+  SHORT load_count;
+};
+
+template <typename Visit>
+void for_each_loader_entry(Visit visit) {
+  const PEB* peb = NtCurrentTeb()->ProcessEnvironmentBlock;
+  LIST_ENTRY* head = &peb->Ldr->InMemoryOrderModuleList;
+  for (LIST_ENTRY* at = head->Flink; at != head; at = at->Flink) {
+    visit(*CONTAINING_RECORD(at, LoaderEntry, in_memory_order));
+  }
+}
+
+std::string lower(const UNICODE_STRING& name) {
+  std::string text;
+  for (USHORT i = 0; i < name.Length / sizeof(wchar_t); ++i) {
+    const wchar_t c = name.Buffer[i];
+    text += static_cast<char>(c < 128 ? std::towlower(c) : '?');
+  }
+  return text;
+}
+
+// SystemHandleInformation: every handle of every process.
+struct HandleEntry {
+  ULONG process_id;
+  UCHAR object_type;
+  UCHAR flags;
+  USHORT handle;
+  PVOID object;
+  ACCESS_MASK access;
+};
+constexpr auto system_handle_information = static_cast<SYSTEM_INFORMATION_CLASS>(16);
+constexpr NTSTATUS info_length_mismatch = static_cast<NTSTATUS>(0xC0000004L);
+
+std::size_t handle_count() {
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    ULONG needed = 0;
+    const NTSTATUS status = NtQuerySystemInformation(system_handle_information, buffer.data(),
+                                                     static_cast<ULONG>(buffer.size()), &needed);
+    if (status == info_length_mismatch) {
+      buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed));
+      continue;
+    }
+    if (status != 0) return static_cast<std::size_t>(-1);
+    break;
+  }
+  const ULONG count = *reinterpret_cast<const ULONG*>(buffer.data());
+  const auto* entries = reinterpret_cast<const HandleEntry*>(buffer.data() + sizeof(ULONG));
+  const DWORD self = GetCurrentProcessId();
+  return static_cast<std::size_t>(
+      std::count_if(entries, entries + count, [&](const HandleEntry& e) { return e.process_id == self; }));
+}
+
+std::size_t heap_bytes_in_use() {
+  std::vector<HANDLE> heaps(64);
+  DWORD count = GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
+  if (count > heaps.size()) {
+    heaps.resize(count);
+    count = GetProcessHeaps(count, heaps.data());
+  }
+  std::size_t bytes = 0;
+  for (DWORD i = 0; i < count && i < heaps.size(); ++i) {
+    if (!HeapLock(heaps[i])) continue;
+    PROCESS_HEAP_ENTRY entry = {};
+    while (HeapWalk(heaps[i], &entry)) {
+      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) bytes += entry.cbData;
+    }
+    HeapUnlock(heaps[i]);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+ProcessFootprint ProcessFootprint::now() {
+  ProcessFootprint f;
+  f.handles = handle_count();
+  f.heap_bytes = heap_bytes_in_use();
+  MEMORY_BASIC_INFORMATION region;
+  for (auto* at = static_cast<char*>(nullptr);
+       VirtualQuery(at, &region, sizeof region) == sizeof region && region.RegionSize > 0;
+       at = static_cast<char*>(region.BaseAddress) + region.RegionSize) {
+    if (region.State != MEM_COMMIT) continue;
+    if (region.Type == MEM_PRIVATE) f.private_bytes += region.RegionSize;
+    if (region.Type == MEM_IMAGE) f.image_bytes += region.RegionSize;
+    if (region.Type == MEM_MAPPED) f.mapped_bytes += region.RegionSize;
+    if (static_cast<char*>(region.BaseAddress) + region.RegionSize < static_cast<char*>(region.BaseAddress))
+      break;
+  }
+  for_each_loader_entry([&](const LoaderEntry& e) { f.modules.insert(lower(e.base_name)); });
+  return f;
+}
+
+int loader_reference_count(const wchar_t* base_name) {
+  int count = 0;
+  for_each_loader_entry([&](const LoaderEntry& e) {
+    if (e.base_name.Buffer != nullptr &&
+        _wcsnicmp(e.base_name.Buffer, base_name, e.base_name.Length / sizeof(wchar_t)) == 0 &&
+        std::wcslen(base_name) == e.base_name.Length / sizeof(wchar_t)) {
+      count = e.load_count;
+    }
+  });
+  return count;
+}
+
+std::string footprint_growth(const ProcessFootprint& before, const ProcessFootprint& after, Slack slack) {
+  std::string growth;
+  auto note = [&](const std::string& text) { growth += (growth.empty() ? "" : "; ") + text; };
+  auto bytes = [&](const char* what, std::size_t a, std::size_t b, std::size_t slack) {
+    if (b > a + slack)
+      note(std::string(what) + " grew from " + std::to_string(a) + " to " + std::to_string(b));
+  };
+  if (after.handles != before.handles) {
+    note("handles went from " + std::to_string(before.handles) + " to " + std::to_string(after.handles));
+  }
+  bytes("private memory", before.private_bytes, after.private_bytes, slack.private_bytes);
+  bytes("heap allocations", before.heap_bytes, after.heap_bytes, slack.heap_bytes);
+  bytes("image memory", before.image_bytes, after.image_bytes, 0);
+  bytes("mapped memory", before.mapped_bytes, after.mapped_bytes, 0);
+  for (const std::string& m : after.modules) {
+    if (!before.modules.count(m)) note("module " + m + " stayed loaded");
+  }
+  for (const std::string& m : before.modules) {
+    if (!after.modules.count(m)) note("module " + m + " was unloaded");
+  }
+  return growth;
+}
