@@ -32,7 +32,8 @@ void drain(HANDLE pipe, std::string& into) {
 
 }  // namespace
 
-ProgramResult run_program(const std::string& program, const std::vector<std::string>& arguments) {
+ProgramResult run_program(const std::string& program, const std::vector<std::string>& arguments,
+                          const RunOptions& options) {
   std::string command = quote(program);
   for (const std::string& a : arguments) command += " " + quote(a);
 
@@ -50,16 +51,25 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
   startup.hStdOutput = out_write;
   startup.hStdError = err_write;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+  const char* directory = options.working_directory.empty() ? nullptr : options.working_directory.c_str();
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, directory, &startup,
+                      &process)) {
     throw std::runtime_error("cannot start " + program);
   }
   CloseHandle(out_write);
   CloseHandle(err_write);
   ProgramResult result;
+  // A program that hangs is stopped, which also ends both pipes.
+  std::thread watchdog([&] {
+    if (WaitForSingleObject(process.hProcess, options.timeout_ms) == WAIT_TIMEOUT) {
+      result.timed_out = true;
+      TerminateProcess(process.hProcess, 0xDEAD);
+    }
+  });
   std::thread err_reader([&] { drain(err_read, result.err); });
   drain(out_read, result.out);
   err_reader.join();
-  WaitForSingleObject(process.hProcess, INFINITE);
+  watchdog.join();
   GetExitCodeProcess(process.hProcess, &result.exit_code);
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
