@@ -19,3 +19,20 @@ configure: setup
 
 clean:
 	rm -rf $(BUILD) dist
+
+.PHONY: soak bench dist
+
+# The long runs: the whole panel's service schedule at full length and five
+# times as many damaged modules as `make test` uses.
+soak: all
+	cmake --build --preset default --target panel_load_tests panel_host_mutation_tests
+	PANEL_SOAK_SERVICE_CALLS=200000 PANEL_MUTANTS_PER_MODULE=1000 \
+	  ctest --preset default -R '^panel_(load|host_mutation)_tests$$'
+
+# Sizes and run-time costs of every module, printed.
+bench: configure
+	cmake --build --preset default --target panel_bench
+
+# dist/kel-panel-<version>.zip: the modules, INSTALL.txt and SHA256SUMS.
+dist: configure
+	cmake --build --preset default --target panel_dist
