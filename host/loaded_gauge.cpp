@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host/crash_report.h"
 #include "host/host_error.h"
 #include "host/host_services.h"
 #include "host/model_reader.h"
@@ -57,7 +58,10 @@ std::optional<std::vector<std::uint8_t>> resource(HMODULE module, LPCSTR type, s
 LoadedGauge::LoadedGauge(const std::string& path) : path_(path) {
   check_dll_file(path);
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  module_ = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  {
+    const InModule in(path_);  // the module's entry routine runs here
+    module_ = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  }
   if (module_ == nullptr) throw HostError(path, "the loader refused it: " + last_error_text());
   try {
     const ModuleImage image(path, base());
@@ -75,13 +79,18 @@ LoadedGauge::LoadedGauge(const std::string& path) : path_(path) {
   }
 }
 
-LoadedGauge::~LoadedGauge() { FreeLibrary(module_); }
+LoadedGauge::~LoadedGauge() {
+  const InModule in(path_);
+  FreeLibrary(module_);
+}
 
 void LoadedGauge::startup() const {
+  const InModule in(path_);
   if (model_.init_rva != 0) reinterpret_cast<LifecycleFn>(base() + model_.init_rva)();
 }
 
 void LoadedGauge::shutdown() const {
+  const InModule in(path_);
   if (model_.deinit_rva != 0) reinterpret_cast<LifecycleFn>(base() + model_.deinit_rva)();
 }
 
@@ -90,6 +99,7 @@ void LoadedGauge::service(std::uint32_t code, std::uint32_t extra,
   if (model_.service_handler_rva == 0) return;
   const auto header = header_address.value_or(static_cast<std::uint32_t>(base() + model_.header_rva));
   auto handler = reinterpret_cast<ServiceHandlerFn>(base() + model_.service_handler_rva);
+  const InModule in(path_);
   handler(reinterpret_cast<const GaugeHeader*>(static_cast<std::uintptr_t>(header)), code, extra);
 }
 
@@ -103,6 +113,7 @@ double ask(std::uintptr_t base, const ElementModel& element, const VariableModel
   record->previous = record->value;
   record->value = value;
   auto callback = reinterpret_cast<ValueCallbackFn>(base + callback_rva);
+  const InModule in(path);
   return callback(reinterpret_cast<const ElementHeader*>(base + element.rva));
 }
 }  // namespace
@@ -119,6 +130,7 @@ std::uint32_t LoadedGauge::click(const MouseAreaModel& area, std::uint32_t first
                                  std::uint32_t second) const {
   if (area.kind != MouseKind::click_area || area.callback_rva == 0) return 0;
   auto callback = reinterpret_cast<MouseCallbackFn>(base() + area.callback_rva);
+  const InModule in(path_);
   return callback(first, second);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/cli/verbs.h"
+#include "host/crash_report.h"
 #include "host/host_error.h"
 
 namespace {
@@ -16,6 +17,7 @@ void usage(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  gauge_host::report_module_crashes();
   if (argc < 2) {
     usage(stderr);
     return 2;

@@ -128,6 +128,14 @@ TEST(HostLoad, AModuleCallingAnotherHostEntryIsStoppedAndNamed) {
   EXPECT_NE(run.err.find("host service table entry at byte offset 0x94"), std::string::npos) << run.err;
 }
 
+TEST(HostLoad, AModuleThatCrashesIsNamedInOneLine) {
+  const ProgramResult run = run_program(GAUGE_HOST_EXE, {"describe", MODULE_kel_broken_crash});
+  EXPECT_EQ(run.exit_code, 4u);
+  EXPECT_EQ(run.err.rfind(std::string("gauge-host: ") + MODULE_kel_broken_crash + ": crashed in the module's code", 0), 0u)
+      << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
 TEST(HostLoad, SoundModuleLoadsAndModelMatchesTheRecords) {
   const LoadedGauge gauge(MODULE_kel_fixture);
   const auto& m = gauge.model();
