@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "common/xml_text.h"
 #include "host/draw/area_outlines.h"
 #include "host/gauge_session.h"
 #include "host/host_error.h"
@@ -16,20 +17,6 @@ namespace gauge_host {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 std::string box_text(const Box& b) {
   return std::to_string(b.x) + ", " + std::to_string(b.y) + ", " + std::to_string(b.width) + ", " +
@@ -55,7 +42,7 @@ struct Row {
 std::string module_section(const fs::path& module, const fs::path& out_dir, PreviewSummary& summary) {
   const std::string file = module.filename().string();
   const std::string stem = module.stem().string();
-  std::string html = "<section id=\"" + escape(stem) + "\">\n<h2>" + escape(stem) + "</h2>\n";
+  std::string html = "<section id=\"" + xml_escaped(stem) + "\">\n<h2>" + xml_escaped(stem) + "</h2>\n";
   try {
     const LoadedGauge gauge(module.string());
     const GaugeModel& model = gauge.model();
@@ -63,9 +50,9 @@ std::string module_section(const fs::path& module, const fs::path& out_dir, Prev
     HostModel host;
     GaugeSession session(gauge, host);
 
-    html += "<p class=\"tooltip\">Tooltip: <b>" + escape(model.tooltip()) + "</b> &middot; " +
+    html += "<p class=\"tooltip\">Tooltip: <b>" + xml_escaped(model.tooltip()) + "</b> &middot; " +
             std::to_string(session.width()) + " &times; " + std::to_string(session.height()) + " pixels &middot; " +
-            escape(file) + "</p>\n";
+            xml_escaped(file) + "</p>\n";
 
     // Variables the elements read, with what the panel's table calls them.
     std::set<std::uint32_t> variables;
@@ -78,8 +65,8 @@ std::string module_section(const fs::path& module, const fs::path& out_dir, Prev
         if (!variables.insert(id).second) continue;
         const std::string name = table.variable_name(id);
         html += "<tr><td>" + std::to_string(id) + "</td><td>" + kind_name(e->kind) + " " +
-                escape(std::string("at ") + std::to_string(e->position.x) + ", " + std::to_string(e->position.y)) +
-                "</td><td>" + escape(name.empty() ? "(not in the event table)" : name) + "</td></tr>\n";
+                xml_escaped(std::string("at ") + std::to_string(e->position.x) + ", " + std::to_string(e->position.y)) +
+                "</td><td>" + xml_escaped(name.empty() ? "(not in the event table)" : name) + "</td></tr>\n";
       }
     }
     html += "</table>\n";
@@ -99,7 +86,7 @@ std::string module_section(const fs::path& module, const fs::path& out_dir, Prev
       }
       labels.push_back({area.box, ids.empty() ? "-" : ids});
       html += "<tr><td>" + std::to_string(area_number) + "</td><td>" + box_text(area.box) + "</td><td>" +
-              (ids.empty() ? "none" : ids) + "</td><td>" + escape(meaning) + "</td></tr>\n";
+              (ids.empty() ? "none" : ids) + "</td><td>" + xml_escaped(meaning) + "</td></tr>\n";
     }
     if (area_number == 0) html += "<tr><td colspan=\"4\">no click areas</td></tr>\n";
     html += "</table>\n<div class=\"states\">\n";
@@ -113,15 +100,15 @@ std::string module_section(const fs::path& module, const fs::path& out_dir, Prev
       write_png((out_dir / plain).string(), picture);
       write_png((out_dir / outlined).string(), outline_areas(picture, labels));
       summary.pictures += 2;
-      html += "<figure><img class=\"plain\" src=\"" + escape(plain) + "\" alt=\"\" width=\"" +
-              std::to_string(picture.width() * 2) + "\"><img src=\"" + escape(outlined) + "\" alt=\"\" width=\"" +
-              std::to_string(picture.width() * 2) + "\"><figcaption>" + escape(state.caption) +
+      html += "<figure><img class=\"plain\" src=\"" + xml_escaped(plain) + "\" alt=\"\" width=\"" +
+              std::to_string(picture.width() * 2) + "\"><img src=\"" + xml_escaped(outlined) + "\" alt=\"\" width=\"" +
+              std::to_string(picture.width() * 2) + "\"><figcaption>" + xml_escaped(state.caption) +
               "</figcaption></figure>\n";
     }
     html += "</div>\n";
   } catch (const HostError& error) {
     ++summary.failed;
-    html += "<p class=\"error\">The host cannot show this module: " + escape(error.what()) + "</p>\n";
+    html += "<p class=\"error\">The host cannot show this module: " + xml_escaped(error.what()) + "</p>\n";
   }
   return html + "</section>\n";
 }
@@ -141,7 +128,7 @@ PreviewSummary write_preview(const std::string& modules_dir, const std::string& 
 
   std::string contents, sections;
   for (const fs::path& module : modules) {
-    contents += "<li><a href=\"#" + escape(module.stem().string()) + "\">" + escape(module.stem().string()) + "</a></li>";
+    contents += "<li><a href=\"#" + xml_escaped(module.stem().string()) + "\">" + xml_escaped(module.stem().string()) + "</a></li>";
     sections += module_section(module, out, summary);
   }
 
@@ -154,7 +141,7 @@ PreviewSummary write_preview(const std::string& modules_dir, const std::string& 
       "text-align:center}figcaption{font-size:12px;max-width:40em}.states{display:flex;flex-wrap:wrap}"
       ".error{color:#a00;font-weight:bold}nav li{display:inline;margin-right:1em}</style></head><body>\n"
       "<h1>Gauge preview</h1>\n<p>Drawn by the gauge host from the modules in <code>" +
-      escape(dir.string()) + "</code>: each state plain and with its click areas outlined, the event id each "
+      xml_escaped(dir.string()) + "</code>: each state plain and with its click areas outlined, the event id each "
       "fires written inside it.</p>\n";
   if (modules.empty())
     page += "<p><b>No gauge modules (.gau) in this folder yet.</b></p>\n";
