@@ -11,6 +11,7 @@
 #include "host/host_services.h"
 #include "host/loaded_gauge.h"
 #include "tests/indicators/indicator_rows.h"
+#include "tests/support/same_bits.h"
 
 namespace {
 
@@ -22,11 +23,6 @@ using gauge_host::MouseKind;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 const double nan_value = std::numeric_limits<double>::quiet_NaN();
-
-void expect_same_bits(double got, double want) {
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want))
-      << "got " << got << ", want " << want;
-}
 
 class IndicatorRecords : public ::testing::TestWithParam<IndicatorRow> {};
 

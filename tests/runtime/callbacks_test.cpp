@@ -11,6 +11,7 @@
 
 #include "host/host_services.h"
 #include "host/loaded_gauge.h"
+#include "tests/support/same_bits.h"
 
 namespace {
 
@@ -29,11 +30,6 @@ const ElementModel& find(const LoadedGauge& gauge, ElementKind kind) {
     if (e->kind == kind) return *e;
   }
   throw std::runtime_error("fixture lacks an element of that kind");
-}
-
-void expect_same_bits(double got, double want) {
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want))
-      << "got " << got << ", want " << want;
 }
 
 struct ValueCase {
