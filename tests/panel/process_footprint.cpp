@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <winternl.h>
 
-#include <algorithm>
+#include <cstdint>
 #include <cwchar>
 #include <cwctype>
 #include <vector>
@@ -43,36 +43,22 @@ std::string lower(const UNICODE_STRING& name) {
   return text;
 }
 
-// SystemHandleInformation: every handle of every process.
-struct HandleEntry {
-  ULONG process_id;
-  UCHAR object_type;
-  UCHAR flags;
-  USHORT handle;
-  PVOID object;
-  ACCESS_MASK access;
-};
-constexpr auto system_handle_information = static_cast<SYSTEM_INFORMATION_CLASS>(16);
-constexpr NTSTATUS info_length_mismatch = static_cast<NTSTATUS>(0xC0000004L);
-
+// Our own handles, found by asking after each handle value in turn. The
+// system-wide handle list would be one call, but Wine's server can crash
+// while it lists the handles of a process that is just starting.
 std::size_t handle_count() {
-  std::vector<char> buffer(1 << 16);
-  for (;;) {
-    ULONG needed = 0;
-    const NTSTATUS status = NtQuerySystemInformation(system_handle_information, buffer.data(),
-                                                     static_cast<ULONG>(buffer.size()), &needed);
-    if (status == info_length_mismatch) {
-      buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed));
-      continue;
+  // Handle values are multiples of 4, the lowest free one handed out first:
+  // a long run of unused values after the last handle in use ends the table.
+  constexpr std::uintptr_t step = 4, run = 4096 * step;
+  std::size_t count = 0;
+  for (std::uintptr_t value = step, last = 0; value <= last + run; value += step) {
+    DWORD flags;
+    if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) {
+      ++count;
+      last = value;
     }
-    if (status != 0) return static_cast<std::size_t>(-1);
-    break;
   }
-  const ULONG count = *reinterpret_cast<const ULONG*>(buffer.data());
-  const auto* entries = reinterpret_cast<const HandleEntry*>(buffer.data() + sizeof(ULONG));
-  const DWORD self = GetCurrentProcessId();
-  return static_cast<std::size_t>(
-      std::count_if(entries, entries + count, [&](const HandleEntry& e) { return e.process_id == self; }));
+  return count;
 }
 
 std::size_t heap_bytes_in_use() {
