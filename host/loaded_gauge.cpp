@@ -57,7 +57,8 @@ std::optional<std::vector<std::uint8_t>> resource(HMODULE module, LPCSTR type, s
 
 LoadedGauge::LoadedGauge(const std::string& path) : path_(path) {
   check_dll_file(path);
-  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  // Added to the mode already set (the crash report sets more), not in place of it.
+  SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   {
     const InModule in(path_);  // the module's entry routine runs here
     module_ = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);

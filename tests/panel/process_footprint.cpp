@@ -44,8 +44,8 @@ std::string lower(const UNICODE_STRING& name) {
 }
 
 // Our own handles, found by asking after each handle value in turn. The
-// system-wide handle list would be one call, but Wine's server can crash
-// while it lists the handles of a process that is just starting.
+// system-wide handle list would be one call, but Wine's server has crashed
+// listing it while other tests were starting and ending Wine processes.
 std::size_t handle_count() {
   // Handle values are multiples of 4, the lowest free one handed out first:
   // a long run of unused values after the last handle in use ends the table.
