@@ -9,10 +9,10 @@
 
 #include "host/cli/verb_options.h"
 #include "host/draw/picture.h"
-#include "host/host_error.h"
-#include "host/json_writer.h"
-#include "host/loaded_gauge.h"
-#include "host/output_file.h"
+#include "host/model/host_error.h"
+#include "host/reports/json_writer.h"
+#include "host/loading/loaded_gauge.h"
+#include "host/reports/output_file.h"
 
 namespace gauge_host::cli {
 

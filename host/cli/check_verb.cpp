@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "host/cli/verb_options.h"
-#include "host/gauge_check.h"
+#include "host/reports/gauge_check.h"
 
 namespace gauge_host::cli {
 

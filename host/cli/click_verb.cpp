@@ -2,9 +2,9 @@
 #include <string>
 
 #include "host/cli/verb_options.h"
-#include "host/gauge_session.h"
-#include "host/mouse_actions.h"
-#include "host/output_file.h"
+#include "host/simulation/gauge_session.h"
+#include "host/simulation/mouse_actions.h"
+#include "host/reports/output_file.h"
 
 namespace gauge_host::cli {
 
@@ -15,7 +15,7 @@ constexpr const char* help =
     "Clicks the gauge at pixel (X, Y) as the host does: the first click area in\n"
     "list order whose box holds the point and whose mouse flags select the action\n"
     "has its callback called; the events it fires are performed on the host's\n"
-    "variables (see host/panel_events.json). Prints the tooltip and cursor at the\n"
+    "variables (see host/simulation/panel_events.json). Prints the tooltip and cursor at the\n"
     "point, the events fired, what each did, and every variable afterwards.\n"
     "  --set ID=VALUE   host variable values before the click (repeatable)\n"
     "  --action ACTION  left (a single left click, the default), repeat (the left\n"

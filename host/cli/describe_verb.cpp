@@ -2,8 +2,8 @@
 #include <exception>
 
 #include "host/cli/verbs.h"
-#include "host/describe.h"
-#include "host/host_error.h"
+#include "host/reports/gauge_json.h"
+#include "host/model/host_error.h"
 
 namespace gauge_host::cli {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "host/cli/verbs.h"
-#include "host/crash_report.h"
-#include "host/host_error.h"
+#include "host/loading/crash_report.h"
+#include "host/model/host_error.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "host/cli/verb_options.h"
-#include "host/preview_writer.h"
+#include "host/reports/preview_writer.h"
 
 namespace gauge_host::cli {
 

@@ -1,8 +1,8 @@
 #include <cstdio>
 
 #include "host/cli/verb_options.h"
-#include "host/gauge_session.h"
-#include "host/output_file.h"
+#include "host/simulation/gauge_session.h"
+#include "host/reports/output_file.h"
 
 namespace gauge_host::cli {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "host/cli/verb_options.h"
-#include "host/json_writer.h"
-#include "host/loaded_gauge.h"
+#include "host/reports/json_writer.h"
+#include "host/loading/loaded_gauge.h"
 
 namespace gauge_host::cli {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/draw/image.h"
-#include "host/gauge_model.h"
+#include "host/model/gauge_model.h"
 
 namespace gauge_host {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "host/draw/image.h"
-#include "host/gauge_model.h"
+#include "host/model/gauge_model.h"
 
 namespace gauge_host {
 

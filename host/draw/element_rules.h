@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/gauge_model.h"
+#include "host/model/gauge_model.h"
 
 namespace gauge_host {
 

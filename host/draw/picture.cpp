@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/host_error.h"
+#include "host/model/host_error.h"
 
 namespace gauge_host {
 

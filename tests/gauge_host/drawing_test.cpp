@@ -10,7 +10,7 @@
 #include "host/draw/blit.h"
 #include "host/draw/element_rules.h"
 #include "host/draw/gauge_drawing.h"
-#include "host/host_error.h"
+#include "host/model/host_error.h"
 
 namespace gauge_host {
 namespace {

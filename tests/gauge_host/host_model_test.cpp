@@ -1,8 +1,8 @@
 // The host model: variables, and what the panel's events do to them.
 #include <gtest/gtest.h>
 
-#include "host/host_error.h"
-#include "host/host_model.h"
+#include "host/model/host_error.h"
+#include "host/simulation/host_model.h"
 
 namespace gauge_host {
 namespace {

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/gauge_check.h"
-#include "host/gauge_session.h"
-#include "host/host_error.h"
-#include "host/mouse_actions.h"
+#include "host/reports/gauge_check.h"
+#include "host/simulation/gauge_session.h"
+#include "host/model/host_error.h"
+#include "host/simulation/mouse_actions.h"
 
 namespace gauge_host {
 namespace {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/host_error.h"
-#include "host/loaded_gauge.h"
+#include "host/model/host_error.h"
+#include "host/loading/loaded_gauge.h"
 #include "tests/support/pe_file.h"
 #include "tests/support/run_program.h"
 

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "host/gauge_session.h"
+#include "host/simulation/gauge_session.h"
 #include "tests/support/sound_library.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <numbers>
 #include <optional>
 
-#include "host/gauge_session.h"
-#include "host/host_services.h"
-#include "host/mouse_actions.h"
+#include "host/simulation/gauge_session.h"
+#include "host/loading/host_services.h"
+#include "host/simulation/mouse_actions.h"
 #include "tests/indicators/indicator_rows.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <limits>
 #include <set>
 
-#include "host/gauge_check.h"
-#include "host/host_services.h"
-#include "host/loaded_gauge.h"
+#include "host/reports/gauge_check.h"
+#include "host/loading/host_services.h"
+#include "host/loading/loaded_gauge.h"
 #include "tests/indicators/indicator_rows.h"
 #include "tests/support/same_bits.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "host/host_services.h"
-#include "host/loaded_gauge.h"
+#include "host/loading/host_services.h"
+#include "host/loading/loaded_gauge.h"
 #include "runtime/records.h"
 #include "tests/levers/lever_table.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "host/draw/picture.h"
-#include "host/gauge_session.h"
-#include "host/mouse_actions.h"
+#include "host/simulation/gauge_session.h"
+#include "host/simulation/mouse_actions.h"
 #include "tests/levers/lever_table.h"
 
 namespace {

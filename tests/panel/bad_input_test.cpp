@@ -11,7 +11,7 @@
 #include <limits>
 #include <string>
 
-#include "host/host_services.h"
+#include "host/loading/host_services.h"
 #include "tests/panel/panel_driver.h"
 #include "tests/panel/shipped_modules.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "host/host_services.h"
+#include "host/loading/host_services.h"
 #include "tests/panel/process_footprint.h"
 #include "tests/panel/shipped_modules.h"
 

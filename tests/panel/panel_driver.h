@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/loaded_gauge.h"
+#include "host/loading/loaded_gauge.h"
 #include "tests/panel/sound_ownership_model.h"
 #include "tests/support/sound_library.h"
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/host_services.h"
+#include "host/loading/host_services.h"
 #include "tests/panel/panel_driver.h"
 #include "tests/panel/process_footprint.h"
 #include "tests/panel/shipped_modules.h"

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "host/host_services.h"
-#include "host/loaded_gauge.h"
+#include "host/loading/host_services.h"
+#include "host/loading/loaded_gauge.h"
 #include "tests/support/same_bits.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "host/host_services.h"
-#include "host/loaded_gauge.h"
+#include "host/loading/host_services.h"
+#include "host/loading/loaded_gauge.h"
 #include "tests/support/sound_library.h"
 
 namespace {

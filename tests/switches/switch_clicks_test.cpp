@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "host/draw/picture.h"
-#include "host/gauge_session.h"
-#include "host/host_services.h"
-#include "host/mouse_actions.h"
+#include "host/simulation/gauge_session.h"
+#include "host/loading/host_services.h"
+#include "host/simulation/mouse_actions.h"
 #include "runtime/records.h"
 #include "tests/support/pe_file.h"
 #include "tests/switches/switch_rows.h"

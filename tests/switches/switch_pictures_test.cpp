@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/dib.h"
-#include "host/loaded_gauge.h"
+#include "host/loading/loaded_gauge.h"
 #include "tests/switches/switch_rows.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The host's side of the panel in the page: its variables (0 until set) and
 // what its events do to them, from the panel's event table
-// (host/panel_events.json, embedded when the page is built), as the gauge
+// (host/simulation/panel_events.json, embedded when the page is built), as the gauge
 // host's HostModel does.
 (function (root, factory) {
   if (typeof module === 'object' && module.exports) module.exports = factory();

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/host_services.h"
-#include "host/loaded_gauge.h"
+#include "host/loading/host_services.h"
+#include "host/loading/loaded_gauge.h"
 #include "runtime/records.h"
 #include "tests/panel/shipped_modules.h"
 #include "tests/support/pe_file.h"

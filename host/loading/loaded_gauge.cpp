@@ -1,12 +1,12 @@
-#include "host/loaded_gauge.h"
+#include "host/loading/loaded_gauge.h"
 
 #include <cstring>
 
-#include "host/crash_report.h"
-#include "host/host_error.h"
-#include "host/host_services.h"
-#include "host/model_reader.h"
-#include "host/module_image.h"
+#include "host/loading/crash_report.h"
+#include "host/model/host_error.h"
+#include "host/loading/host_services.h"
+#include "host/loading/model_reader.h"
+#include "host/loading/module_image.h"
 #include "runtime/records.h"
 
 namespace gauge_host {

@@ -1,4 +1,4 @@
-#include "host/gauge_model.h"
+#include "host/model/gauge_model.h"
 
 namespace gauge_host {
 

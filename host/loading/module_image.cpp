@@ -1,4 +1,4 @@
-#include "host/module_image.h"
+#include "host/loading/module_image.h"
 
 #include <windows.h>
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "host/gauge_model.h"
-#include "host/module_image.h"
+#include "host/model/gauge_model.h"
+#include "host/loading/module_image.h"
 
 namespace gauge_host {
 

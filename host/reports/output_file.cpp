@@ -1,10 +1,10 @@
-#include "host/output_file.h"
+#include "host/reports/output_file.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-#include "host/host_error.h"
+#include "host/model/host_error.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host_error.h"
+#include "host/model/host_error.h"
 
 namespace gauge_host {
 

@@ -1,7 +1,7 @@
-#include "host/describe.h"
+#include "host/reports/gauge_json.h"
 
-#include "host/host_services.h"
-#include "host/json_writer.h"
+#include "host/loading/host_services.h"
+#include "host/reports/json_writer.h"
 
 namespace gauge_host {
 namespace {

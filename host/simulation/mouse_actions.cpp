@@ -1,4 +1,4 @@
-#include "host/mouse_actions.h"
+#include "host/simulation/mouse_actions.h"
 
 #include <charconv>
 #include <cstdio>

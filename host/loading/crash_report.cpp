@@ -1,4 +1,4 @@
-#include "host/crash_report.h"
+#include "host/loading/crash_report.h"
 
 #include <windows.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/loaded_gauge.h"
+#include "host/loading/loaded_gauge.h"
 
 namespace gauge_host {
 

@@ -1,4 +1,4 @@
-#include "host/host_services.h"
+#include "host/loading/host_services.h"
 
 #include <windows.h>
 

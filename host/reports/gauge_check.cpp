@@ -1,13 +1,13 @@
-#include "host/gauge_check.h"
+#include "host/reports/gauge_check.h"
 
 #include <cmath>
 #include <cstring>
 #include <optional>
 
 #include "host/draw/picture.h"
-#include "host/gauge_session.h"
-#include "host/host_error.h"
-#include "host/module_image.h"
+#include "host/simulation/gauge_session.h"
+#include "host/model/host_error.h"
+#include "host/loading/module_image.h"
 #include "runtime/records.h"
 
 namespace gauge_host {

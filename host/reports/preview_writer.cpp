@@ -1,4 +1,4 @@
-#include "host/preview_writer.h"
+#include "host/reports/preview_writer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,10 +7,10 @@
 
 #include "common/xml_text.h"
 #include "host/draw/area_outlines.h"
-#include "host/gauge_session.h"
-#include "host/host_error.h"
-#include "host/output_file.h"
-#include "host/preview_states.h"
+#include "host/simulation/gauge_session.h"
+#include "host/model/host_error.h"
+#include "host/reports/output_file.h"
+#include "host/reports/preview_states.h"
 
 namespace gauge_host {
 
@@ -80,9 +80,11 @@ std::string module_section(const fs::path& module, const fs::path& out_dir, Prev
       ++area_number;
       std::string ids, meaning;
       for (std::uint32_t event : session.events_of(area)) {
-        ids += (ids.empty() ? "" : "+") + std::to_string(event);
+        if (!ids.empty()) ids += '+';
+        ids += std::to_string(event);
         const std::string name = table.event_name(event);
-        meaning += (meaning.empty() ? "" : "; ") + (name.empty() ? std::string("nothing (unknown event)") : name);
+        if (!meaning.empty()) meaning += "; ";
+        meaning += name.empty() ? std::string("nothing (unknown event)") : name;
       }
       labels.push_back({area.box, ids.empty() ? "-" : ids});
       html += "<tr><td>" + std::to_string(area_number) + "</td><td>" + box_text(area.box) + "</td><td>" +

@@ -1,13 +1,13 @@
-#include "host/host_model.h"
+#include "host/simulation/host_model.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "host/host_error.h"
+#include "host/model/host_error.h"
 
 namespace gauge_host {
 
-extern const char panel_events_json[];  // generated from host/panel_events.json
+extern const char panel_events_json[];  // generated from host/simulation/panel_events.json
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/preview_states.h"
+#include "host/reports/preview_states.h"
 
 #include <cstdio>
 

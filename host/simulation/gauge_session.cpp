@@ -1,8 +1,8 @@
-#include "host/gauge_session.h"
+#include "host/simulation/gauge_session.h"
 
 #include "host/draw/picture.h"
-#include "host/host_error.h"
-#include "host/host_services.h"
+#include "host/model/host_error.h"
+#include "host/loading/host_services.h"
 
 namespace gauge_host {
 

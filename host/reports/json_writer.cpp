@@ -1,4 +1,4 @@
-#include "host/json_writer.h"
+#include "host/reports/json_writer.h"
 
 #include <cmath>
 #include <cstdio>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/gauge_model.h"
+#include "host/model/gauge_model.h"
 
 namespace gauge_host {
 

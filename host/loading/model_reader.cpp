@@ -1,4 +1,4 @@
-#include "host/model_reader.h"
+#include "host/loading/model_reader.h"
 
 #include <algorithm>
 #include <set>

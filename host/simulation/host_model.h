@@ -37,7 +37,7 @@ class EventTable {
  public:
   // Throws HostError naming `source` when the text is not a table.
   static EventTable parse(std::string_view json, const std::string& source);
-  // The table built into the host: host/panel_events.json.
+  // The table built into the host: host/simulation/panel_events.json.
   static const EventTable& panel();
 
   const std::vector<ToggleEvent>& toggles() const { return toggles_; }

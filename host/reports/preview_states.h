@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/gauge_model.h"
-#include "host/host_model.h"
+#include "host/model/gauge_model.h"
+#include "host/simulation/host_model.h"
 
 namespace gauge_host {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/loaded_gauge.h"
+#include "host/loading/loaded_gauge.h"
 
 namespace gauge_host {
 

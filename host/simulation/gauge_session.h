@@ -11,8 +11,8 @@
 
 #include "host/draw/gauge_drawing.h"
 #include "host/draw/image.h"
-#include "host/host_model.h"
-#include "host/loaded_gauge.h"
+#include "host/simulation/host_model.h"
+#include "host/loading/loaded_gauge.h"
 
 namespace gauge_host {
 
