@@ -143,7 +143,9 @@ constexpr NeedleElement needle_element(const ElementHeader& header, std::uint32_
 }
 
 // A knob that moves only vertically: the horizontal record names variable 0
-// with scale 0.0, as in every slider of this panel.
+// with scale 0.0, as in every slider of this panel. `Element` is the slider
+// being defined; each of its axes gets a value callback of its own.
+template <auto* Element>
 constexpr SliderElement vertical_slider(const ElementHeader& header, std::uint32_t variable_id,
                                         double vertical_scale) {
   return {.header = header,
@@ -155,8 +157,8 @@ constexpr SliderElement vertical_slider(const ElementHeader& header, std::uint32
           .zero_84 = 0,
           .vertical_scale = vertical_scale,
           .zero_90 = {},
-          .horizontal_callback = &ValuePassCallback,
-          .vertical_callback = &ValuePassCallbackY,
+          .horizontal_callback = &ValuePassCallback<Element>,
+          .vertical_callback = &ValuePassCallbackY<Element>,
           .zero_b0 = {}};
 }
 

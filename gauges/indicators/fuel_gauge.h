@@ -9,5 +9,5 @@ inline constexpr NeedleDial fuel_gauge = {
     .pivot_on_dial = {75, 75},
     .pivot_in_needle = {22, 8},
     .map = {map_point(34, 83, 0.0), map_point(90, 31, 50.0), map_point(109, 101, 100.0)},
-    .value_callback = &ClampedValueCallback,
+    .value = NeedleValue::limited_to_scale,
 };

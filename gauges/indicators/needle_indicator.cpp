@@ -24,10 +24,20 @@ constinit const FailureList failures[2] = {};
 constinit const NeedleMapPoint needle_map[needle_map_points] = {dial.map[0], dial.map[1],
                                                                 dial.map[2]};
 
+// The needle's own value callback instance, of the form its dial asks for.
+template <auto* Element>
+constexpr ValueCallbackFn needle_value_callback() {
+  if constexpr (dial.value == NeedleValue::limited_to_scale) {
+    return &ClampedValueCallback<Element>;
+  } else {
+    return &ValuePassCallback<Element>;
+  }
+}
+
 constinit NeedleElement needle = needle_element(
     element_header(needle_place(row.needle_bitmap, dial.pivot_on_dial, dial.pivot_in_needle),
                    &gauge, nullptr, &failures[1]),
-    row.variable, needle_map, needle_map_points, dial.value_callback);
+    row.variable, needle_map, needle_map_points, needle_value_callback<&needle>());
 constinit ElementHeader* const dial_next[] = {&needle.header, nullptr};
 
 constinit StaticImageElement dial_face = static_element(

@@ -10,11 +10,15 @@
 
 inline constexpr std::uint32_t needle_map_points = 3;
 
+// What the needle's value callback hands the host: the variable's value as
+// it is, or limited to the dial's 0 to 100.
+enum class NeedleValue { unchanged, limited_to_scale };
+
 struct NeedleDial {
   Point pivot_on_dial;    // the needle element's position
   Point pivot_in_needle;  // its reference point, the hub in the needle picture
   NeedleMapPoint map[needle_map_points];
-  ValueCallbackFn value_callback;
+  NeedleValue value;
 };
 
 struct IndicatorRow {

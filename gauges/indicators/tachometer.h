@@ -10,5 +10,5 @@ inline constexpr NeedleDial tachometer = {
     .pivot_on_dial = {33, 33},
     .pivot_in_needle = {11, 3},
     .map = {map_point(48, 12, 0.0), map_point(54, 18, 500.0), map_point(43, 11, 4000.0)},
-    .value_callback = &ValuePassCallback,
+    .value = NeedleValue::unchanged,
 };

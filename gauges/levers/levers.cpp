@@ -57,25 +57,29 @@ constexpr KnobRow right_throttle_row = {0x1200, {168, 203}, 163, throttle_scale}
 constexpr KnobRow left_pitch_row     = {0x1300, { 12, 214}, 559, pitch_scale};
 constexpr KnobRow right_pitch_row    = {0x1400, {239, 214}, 569, pitch_scale};
 
+// `Element` is the knob being defined, which its axis callbacks are made for.
+template <auto* Element>
 constexpr SliderElement knob(const KnobRow& row, ElementHeader* const* next,
                              const FailureList* failure_list) {
-  return vertical_slider(
+  return vertical_slider<Element>(
       element_header(slider_place(row.bitmap, row.position), &gauge, next, failure_list),
       row.vertical_variable, row.vertical_scale);
 }
 
 // The chain is defined from its last element up, each element before the
 // next-element list that holds it.
-constinit SliderElement right_pitch = knob(right_pitch_row, nullptr, &failures[4]);
+constinit SliderElement right_pitch = knob<&right_pitch>(right_pitch_row, nullptr, &failures[4]);
 constinit ElementHeader* const left_pitch_next[] = {&right_pitch.header, nullptr};
 
-constinit SliderElement left_pitch = knob(left_pitch_row, left_pitch_next, &failures[3]);
+constinit SliderElement left_pitch = knob<&left_pitch>(left_pitch_row, left_pitch_next, &failures[3]);
 constinit ElementHeader* const right_throttle_next[] = {&left_pitch.header, nullptr};
 
-constinit SliderElement right_throttle = knob(right_throttle_row, right_throttle_next, &failures[2]);
+constinit SliderElement right_throttle =
+    knob<&right_throttle>(right_throttle_row, right_throttle_next, &failures[2]);
 constinit ElementHeader* const left_throttle_next[] = {&right_throttle.header, nullptr};
 
-constinit SliderElement left_throttle = knob(left_throttle_row, left_throttle_next, &failures[1]);
+constinit SliderElement left_throttle =
+    knob<&left_throttle>(left_throttle_row, left_throttle_next, &failures[1]);
 constinit ElementHeader* const background_next[] = {&left_throttle.header, nullptr};
 
 constinit StaticImageElement background = static_element(

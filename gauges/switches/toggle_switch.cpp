@@ -28,7 +28,7 @@ constinit const FailureList failures[2] = {};
 // see-through, so the plate shows everywhere but under collar and lever.
 constinit IconElement lever = icon_element(
     element_header(icon_place(row.lever_bitmaps, {0, 0}), &gauge, nullptr, &failures[1]),
-    row.state_variable, 2, &ValuePassCallback);
+    row.state_variable, 2, &ValuePassCallback<&lever>);
 constinit ElementHeader* const plate_next[] = {&lever.header, nullptr};
 
 constinit StaticImageElement plate = static_element(
