@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/loaded_gauge.h"
+#include "host/loading/loaded_gauge.h"
 #include "tests/panel/shipped_modules.h"
 #include "tests/support/same_bits.h"
 
