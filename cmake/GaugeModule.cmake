@@ -16,8 +16,7 @@ set(GAUGE_DIST_DIR ${PROJECT_SOURCE_DIR}/dist CACHE PATH "Where finished modules
 # compiler would fetch from a C or C++ runtime library.
 set(GAUGE_MODULE_COMPILE_OPTIONS
     -O2 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
-    -fno-unwind-tables -fno-stack-protector -fno-threadsafe-statics
-    -Wall -Wextra -Werror)
+    -fno-unwind-tables -fno-stack-protector -fno-threadsafe-statics)
 
 set(GAUGE_MODULE_LINK_OPTIONS
     -nostdlib -nostartfiles

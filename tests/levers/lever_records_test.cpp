@@ -138,7 +138,9 @@ TEST_F(LeverRecords, SlidersMoveOnlyVerticallyByTheirVariablesAndScales) {
     std::uint32_t words[sizeof(SliderElement) / 4];
     std::memcpy(words, &slider, sizeof words);
     for (std::size_t offset = 0; offset < sizeof(SliderElement); offset += 4) {
-      if (!named.contains(offset)) EXPECT_EQ(words[offset / 4], 0u) << "offset 0x" << std::hex << offset;
+      if (!named.contains(offset)) {
+        EXPECT_EQ(words[offset / 4], 0u) << "offset 0x" << std::hex << offset;
+      }
     }
     EXPECT_EQ(offsetof(SliderElement, horizontal_callback), 0xA8u);
     EXPECT_EQ(offsetof(SliderElement, vertical_callback), 0xACu);

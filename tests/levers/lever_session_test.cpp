@@ -238,7 +238,9 @@ TEST_F(LeverSession, ClicksWalkEachKnobUpItsConsoleAndBackDown) {
       ASSERT_EQ(v, std::min(n, steps) * knob.step);
       tops[k] = top_for(knob, v);
       ASSERT_LE(tops[k], previous_top);
-      if (n <= steps) ASSERT_LT(tops[k], previous_top) << "click " << n << " did not lift the knob";
+      if (n <= steps) {
+        ASSERT_LT(tops[k], previous_top) << "click " << n << " did not lift the knob";
+      }
       previous_top = tops[k];
       ASSERT_TRUE(same_picture(session.update(), expected.with_tops(tops))) << "after raise " << n;
     }

@@ -61,9 +61,15 @@ TEST_P(PanelSoundFault, ModulesWorkOnWithNothingLostOrGivenBackTwice) {
   PanelDriver panel(GetParam());
   ASSERT_EQ(panel.run_schedule(7, 1000, library_traits(GetParam()).loadable), "");
   ASSERT_EQ(panel.release_all(), "");
-  if (!library_traits(GetParam()).loadable) EXPECT_EQ(sound_counts().terminated, 0);
-  if (GetParam() == SoundLibrary::without_terminate) EXPECT_EQ(sound_counts().terminated, 0);
-  if (GetParam() == SoundLibrary::without_play_stop) EXPECT_GT(sound_counts().terminated, 0);
+  if (!library_traits(GetParam()).loadable) {
+    EXPECT_EQ(sound_counts().terminated, 0);
+  }
+  if (GetParam() == SoundLibrary::without_terminate) {
+    EXPECT_EQ(sound_counts().terminated, 0);
+  }
+  if (GetParam() == SoundLibrary::without_play_stop) {
+    EXPECT_GT(sound_counts().terminated, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, PanelSoundFault,

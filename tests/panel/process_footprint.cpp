@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cwchar>
 #include <cwctype>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -27,7 +28,11 @@ struct LoaderEntry {
 
 template <typename Visit>
 void for_each_loader_entry(Visit visit) {
-  const PEB* peb = NtCurrentTeb()->ProcessEnvironmentBlock;
+  PROCESS_BASIC_INFORMATION process = {};
+  if (NtQueryInformationProcess(GetCurrentProcess(), ProcessBasicInformation, &process, sizeof process,
+                                nullptr) != 0)
+    throw std::runtime_error("the process's own environment block cannot be found");
+  const PEB* peb = process.PebBaseAddress;
   LIST_ENTRY* head = &peb->Ldr->InMemoryOrderModuleList;
   for (LIST_ENTRY* at = head->Flink; at != head; at = at->Flink) {
     visit(*CONTAINING_RECORD(at, LoaderEntry, in_memory_order));

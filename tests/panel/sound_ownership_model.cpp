@@ -61,7 +61,10 @@ void SoundOwnershipModel::other_holder_frees() {
 std::string SoundOwnershipModel::describe() const {
   std::string text = "expected references " + std::to_string(references()) + "; modules holding/owning:";
   for (std::size_t i = 0; i < bindings_.size(); ++i) {
-    text += " " + std::to_string(i) + (bindings_[i].holds ? "h" : "-") + (bindings_[i].owns ? "o" : "-");
+    text += ' ';
+    text += std::to_string(i);
+    text += bindings_[i].holds ? 'h' : '-';
+    text += bindings_[i].owns ? 'o' : '-';
   }
   return text;
 }

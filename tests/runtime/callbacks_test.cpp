@@ -109,7 +109,9 @@ TEST_F(ClickCallbacks, SkipTheHostCallWhileTheTableIsMissing) {
   for (std::uint32_t table : {0u, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(empty_table))}) {
     import[1] = table;
     for (const auto& area : gauge.model().mouse_areas) {
-      if (area.kind == MouseKind::click_area) EXPECT_EQ(gauge.click(area, 1, 2), 0u);
+      if (area.kind == MouseKind::click_area) {
+        EXPECT_EQ(gauge.click(area, 1, 2), 0u);
+      }
     }
   }
   EXPECT_TRUE(HostServices::instance().calls().empty());

@@ -35,7 +35,10 @@ void drain(HANDLE pipe, std::string& into) {
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& arguments,
                           const RunOptions& options) {
   std::string command = quote(program);
-  for (const std::string& a : arguments) command += " " + quote(a);
+  for (const std::string& a : arguments) {
+    command += ' ';
+    command += quote(a);
+  }
 
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   HANDLE out_read, out_write, err_read, err_write;

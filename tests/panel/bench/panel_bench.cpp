@@ -110,8 +110,9 @@ void module_cycle(const std::string& path, const Calls& c, Costs& costs) {
 void empty_cycle(std::size_t value_calls, Costs& costs) {
   double t = now();
   HMODULE h = LoadLibraryExA(PANEL_EMPTY_LIBRARY, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  auto service = reinterpret_cast<ServiceHandlerFn>(GetProcAddress(h, "empty_service"));
-  auto value = reinterpret_cast<ValueCallbackFn>(GetProcAddress(h, "empty_value"));
+  // Through void(*)(): an export's address carries no type of its own.
+  auto service = reinterpret_cast<ServiceHandlerFn>(reinterpret_cast<void (*)()>(GetProcAddress(h, "empty_service")));
+  auto value = reinterpret_cast<ValueCallbackFn>(reinterpret_cast<void (*)()>(GetProcAddress(h, "empty_value")));
   double next = now();
   costs.seconds[load] += next - t;
   t = next;
