@@ -20,7 +20,7 @@ configure: setup
 clean:
 	rm -rf $(BUILD) dist
 
-.PHONY: soak bench dist
+.PHONY: soak bench dist other-debian
 
 # The long runs: the whole panel's service schedule at full length and five
 # times as many damaged modules as `make test` uses.
@@ -36,3 +36,11 @@ bench: configure
 # dist/kel-panel-<version>.zip: the modules, INSTALL.txt and SHA256SUMS.
 dist: configure
 	cmake --build --preset default --target panel_dist
+
+# `make` and `make test` in a fresh minimal root of another Debian release
+# (RELEASE=trixie, bookworm, ...), as a new user would run them. Fetches a
+# whole system: not part of `make test`. Needs root.
+RELEASE ?= trixie
+other-debian:
+	@scripts/setup.sh scripts/packages-other-debian.txt
+	scripts/other-debian $(RELEASE)

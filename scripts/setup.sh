@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs whatever Debian packages of scripts/packages.txt are missing.
+# Installs whatever Debian packages of the given lists are missing (by
+# default scripts/packages.txt, what the build and the tests need).
 # Prints nothing and changes nothing when all of them are there.
+# Usage: setup.sh [LIST...]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+[ $# -gt 0 ] || set -- "$here/packages.txt"
 
-mapfile -t wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$here/packages.txt")
+mapfile -t wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$@")
 # A package counts as there when it is installed or when an installed package
 # provides it (a Node.js build that carries its own npm conflicts with
 # Debian's npm, and asking for both would fail).
@@ -25,7 +28,8 @@ if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo)
 fi
 echo "setup: installing ${missing[*]}"
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
+   ! dpkg --print-foreign-architectures | grep -qx i386; then
   "${as_root[@]}" dpkg --add-architecture i386
 fi
 "${as_root[@]}" apt-get update -q
