@@ -2,8 +2,10 @@
 // pictures and reports it writes, and one clear line for every bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "tests/support/run_program.h"
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -28,16 +29,23 @@ const auto soak_seed = static_cast<std::uint32_t>(from_environment("PANEL_SOAK_S
 // then; what lies allocated in the heaps is counted to the byte.
 constexpr Slack slack = {1024 * 1024, 1024};
 
-// Runs `body` once to let heaps and the loader settle, then again between two
-// footprints, which must match.
+// What grows over one run of `body`: first the heaps' caches are settled and
+// `body` runs once to let the loader settle, then it runs again between two
+// footprints, which must match. Empty when nothing grew.
 template <typename Body>
-void expect_no_growth(Body body) {
+std::string growth_over_second_run(Body body) {
+  settle_heap_caches();
   body();
-  if (::testing::Test::HasFatalFailure()) return;
+  if (::testing::Test::HasFatalFailure()) return "";
   const ProcessFootprint before = ProcessFootprint::now();
   body();
   const ProcessFootprint after = ProcessFootprint::now();
-  EXPECT_EQ(footprint_growth(before, after, slack), "");
+  return footprint_growth(before, after, slack);
+}
+
+template <typename Body>
+void expect_no_growth(Body body) {
+  EXPECT_EQ(growth_over_second_run(body), "");
 }
 
 TEST(PanelLoad, SeededScheduleOfServicesValuesAndClicksKeepsTheSoundLibraryHonest) {
@@ -105,30 +113,44 @@ TEST(PanelLoad, LibraryUnloadedByItsLastOtherHolderBetweenUpdateAndRelease) {
   ASSERT_EQ(panel.release_all(), "");
 }
 
+// Loads, drives and unloads the module at `path`: ten times on the first
+// call, a thousand times on each later one.
+auto load_cycles(const std::string& path) {
+  return [path, cycles = 10]() mutable {
+    for (int i = 0; i < cycles; ++i) {
+      const gauge_host::LoadedGauge gauge(path);
+      if (i % 10 == 0) gauge.service(4);
+      if (i % 10 == 0) gauge.service(6);
+      for (const auto* e : gauge_host::drawing_order(gauge.model())) {
+        if (e->value_callback_rva != 0) gauge.value(*e, 42.0);
+      }
+      for (const auto& area : gauge.model().mouse_areas) gauge.click(area);
+      if (i % 10 == 0) gauge.service(12);
+      gauge_host::HostServices::instance().clear();
+    }
+    ASSERT_EQ(GetModuleHandleA("GaugeSound"), nullptr);
+    cycles = 1000;
+  };
+}
+
 TEST(PanelLoad, EveryModuleLoadedAndUnloadedAThousandTimesLeavesNothingBehind) {
   REQUIRE_SHIPPED_MODULES();
   use_sound_library(SoundLibrary::full);
   for (const ShippedModule& shipped : shipped_modules()) {
     SCOPED_TRACE(shipped.name);
-    int cycles = 10;
-    auto cycle = [&] {
-      for (int i = 0; i < cycles; ++i) {
-        const gauge_host::LoadedGauge gauge(shipped.path);
-        if (i % 10 == 0) gauge.service(4);
-        if (i % 10 == 0) gauge.service(6);
-        for (const auto* e : gauge_host::drawing_order(gauge.model())) {
-          if (e->value_callback_rva != 0) gauge.value(*e, 42.0);
-        }
-        for (const auto& area : gauge.model().mouse_areas) gauge.click(area);
-        if (i % 10 == 0) gauge.service(12);
-        gauge_host::HostServices::instance().clear();
-      }
-      ASSERT_EQ(GetModuleHandleA("GaugeSound"), nullptr);
-      cycles = 1000;
-    };
-    expect_no_growth(cycle);
+    expect_no_growth(load_cycles(shipped.path));
   }
   SetDllDirectoryA(nullptr);
+}
+
+// The check above sees a module that takes one small block from the process
+// heap each time it is loaded and never gives it back.
+TEST(PanelLoad, TheLoadCheckSeesAModuleLeakingOneSmallBlockPerLoad) {
+  use_sound_library(SoundLibrary::full);
+  const std::string growth = growth_over_second_run(load_cycles(MODULE_kel_fixture_leaking));
+  SetDllDirectoryA(nullptr);
+  std::printf("leaking module: %s\n", growth.c_str());
+  EXPECT_NE(growth.find("heap allocations grew"), std::string::npos) << "what grew: '" << growth << "'";
 }
 
 }  // namespace

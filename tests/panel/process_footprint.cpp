@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cwchar>
 #include <cwctype>
@@ -66,21 +67,26 @@ std::size_t handle_count() {
   return count;
 }
 
-std::size_t heap_bytes_in_use() {
+std::vector<HANDLE> process_heaps() {
   std::vector<HANDLE> heaps(64);
   DWORD count = GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
   if (count > heaps.size()) {
     heaps.resize(count);
     count = GetProcessHeaps(count, heaps.data());
   }
+  heaps.resize(std::min<std::size_t>(count, heaps.size()));
+  return heaps;
+}
+
+std::size_t heap_bytes_in_use() {
   std::size_t bytes = 0;
-  for (DWORD i = 0; i < count && i < heaps.size(); ++i) {
-    if (!HeapLock(heaps[i])) continue;
+  for (HANDLE heap : process_heaps()) {
+    if (!HeapLock(heap)) continue;
     PROCESS_HEAP_ENTRY entry = {};
-    while (HeapWalk(heaps[i], &entry)) {
+    while (HeapWalk(heap, &entry)) {
       if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) bytes += entry.cbData;
     }
-    HeapUnlock(heaps[i]);
+    HeapUnlock(heap);
   }
   return bytes;
 }
@@ -104,6 +110,34 @@ ProcessFootprint ProcessFootprint::now() {
   }
   for_each_loader_entry([&](const LoaderEntry& e) { f.modules.insert(lower(e.base_name)); });
   return f;
+}
+
+// Wine 10's heap moves a size class of small blocks (up to
+// 1 KiB) to its low-fragmentation front end once 0x800 blocks of that class
+// were allocated, or 0x10 are alive at once. From then on the class takes its
+// blocks from groups of 31 held as one block of the heap, and keeps a group
+// for reuse when all of its blocks are free: a heap walk counts that group as
+// allocated. A run that crosses the threshold would seem to grow by a group.
+// Crossing every class's threshold here, with a few blocks alive and many
+// allocated one after the other, leaves one cached group per class at most,
+// which hides no more than 31 leaked blocks of that class. Bigger classes
+// switch only when megabytes of them are alive at once, which only a leak
+// does, and a leak stays visible there. Heaps without that front end merely
+// allocate and free.
+void settle_heap_caches() {
+  constexpr std::size_t largest = 1024, alive = 0x20, churned = 0x900;
+  for (HANDLE heap : process_heaps()) {
+    for (std::size_t size = 8; size <= largest; size += 8) {
+      std::vector<void*> held;
+      for (std::size_t i = 0; i < alive; ++i) {
+        if (void* block = HeapAlloc(heap, 0, size)) held.push_back(block);
+      }
+      for (std::size_t i = 0; i < churned; ++i) {
+        if (void* block = HeapAlloc(heap, 0, size)) HeapFree(heap, 0, block);
+      }
+      for (void* block : held) HeapFree(heap, 0, block);
+    }
+  }
 }
 
 int loader_reference_count(const wchar_t* base_name) {

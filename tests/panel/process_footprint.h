@@ -19,6 +19,11 @@ struct ProcessFootprint {
   static ProcessFootprint now();
 };
 
+// Brings the heaps' own caches of small blocks to the state they keep from
+// then on, so that what a heap walk counts as allocated moves only with what
+// is really allocated. Call it before the first measurement.
+void settle_heap_caches();
+
 // The loader's reference count of the loaded module `base_name` (such as
 // "GaugeSound.dll"), 0 when it is not loaded.
 int loader_reference_count(const wchar_t* base_name);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 
 #include "host/loading/host_services.h"
 #include "host/loading/loaded_gauge.h"

@@ -1,5 +1,6 @@
 #include "tests/support/pe_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
