@@ -1,6 +1,7 @@
 # Packs the shipped modules with an install note and checksums.
 #   -DVERSION -DLIST=<file of module paths> -DHOST_EXE -DWINE_RUN -DWINE_PREFIX
 #   -DWORK=<scratch folder> -DOUT=<folder for the archive>
+#   and what build_info.cmake takes
 file(STRINGS ${LIST} modules)
 list(LENGTH modules count)
 if(count EQUAL 0)
@@ -103,6 +104,7 @@ foreach(module ${modules})
 endforeach()
 file(WRITE ${stage}/INSTALL.txt "${note}")
 list(APPEND files INSTALL.txt)
+include(${CMAKE_CURRENT_LIST_DIR}/build_info.cmake)
 
 set(sums "")
 foreach(file ${files})
@@ -124,4 +126,4 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${OUT}/${name}.zip --format=z
 if(NOT packed EQUAL 0)
   message(FATAL_ERROR "could not write ${OUT}/${name}.zip")
 endif()
-message("wrote ${OUT}/${name}.zip: ${count} modules, INSTALL.txt, SHA256SUMS")
+message("wrote ${OUT}/${name}.zip: ${count} modules, INSTALL.txt, BUILDINFO.txt, SHA256SUMS")
