@@ -112,20 +112,20 @@ ProcessFootprint ProcessFootprint::now() {
   return f;
 }
 
-// Wine 10's heap moves a size class of small blocks (up to
-// 1 KiB) to its low-fragmentation front end once 0x800 blocks of that class
-// were allocated, or 0x10 are alive at once. From then on the class takes its
-// blocks from groups of 31 held as one block of the heap, and keeps a group
-// for reuse when all of its blocks are free: a heap walk counts that group as
-// allocated. A run that crosses the threshold would seem to grow by a group.
-// Crossing every class's threshold here, with a few blocks alive and many
-// allocated one after the other, leaves one cached group per class at most,
-// which hides no more than 31 leaked blocks of that class. Bigger classes
-// switch only when megabytes of them are alive at once, which only a leak
-// does, and a leak stays visible there. Heaps without that front end merely
-// allocate and free.
+// Wine 10's heap moves a size class of small blocks (up to 1 KiB) to its
+// low-fragmentation front end once 0x800 blocks of that class were
+// allocated, or more than 0x10 are alive at once. From then on the class
+// takes its blocks from groups of 31 held as one block of the heap, and keeps
+// a group for reuse when all of its blocks are free: a heap walk counts that
+// group as allocated. A run that crosses the threshold would seem to grow by
+// a group. Crossing every class's threshold here, with 0x11 blocks alive (one
+// group) and many allocated one after the other, leaves one cached group per
+// class, which hides no more than 31 leaked blocks of that class. Bigger
+// classes switch only when megabytes of them are alive at once, which only a
+// leak does, and a leak stays visible there. Heaps without that front end
+// merely allocate and free.
 void settle_heap_caches() {
-  constexpr std::size_t largest = 1024, alive = 0x20, churned = 0x900;
+  constexpr std::size_t largest = 1024, alive = 0x11, churned = 0x900;
   for (HANDLE heap : process_heaps()) {
     for (std::size_t size = 8; size <= largest; size += 8) {
       std::vector<void*> held;
