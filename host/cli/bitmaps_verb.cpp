@@ -1,15 +1,14 @@
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
-#include <system_error>
 
 #include <stb/stb_image_write.h>
 
 #include "host/cli/verb_options.h"
 #include "host/draw/picture.h"
 #include "host/model/host_error.h"
+#include "host/model/path_text.h"
 #include "host/reports/json_writer.h"
 #include "host/loading/loaded_gauge.h"
 #include "host/reports/output_file.h"
@@ -17,8 +16,6 @@
 namespace gauge_host::cli {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* help =
     "usage: gauge-host bitmaps MODULE.gau -o OUT_DIR\n"
@@ -75,10 +72,8 @@ struct Written {
 int bitmaps(const VerbOptions& options) {
   if (options.positional.size() != 1) throw UsageError("expected one MODULE.gau");
   if (!options.output) throw UsageError("missing -o OUT_DIR");
-  const fs::path out_dir(*options.output);
-  std::error_code ec;
-  if (fs::exists(out_dir, ec) && !fs::is_directory(out_dir, ec))
-    throw HostError(out_dir.string(), "is a file, not a folder");
+  const std::string& out_dir = *options.output;
+  require_writable_folder(out_dir);
 
   const LoadedGauge gauge(options.positional[0]);
   std::map<std::uint32_t, Image> pictures;
@@ -88,14 +83,13 @@ int bitmaps(const VerbOptions& options) {
     pictures.emplace(id, decode_picture(*bytes, gauge.path(), id));
   }
 
-  if (!fs::is_directory(out_dir, ec) && !fs::create_directory(out_dir, ec))
-    throw HostError(out_dir.string(), "cannot be made: " + (ec ? ec.message() : std::string("no parent folder")));
+  make_output_folder(out_dir);
   std::vector<Written> written;
   for (const auto& [id, how] : wanted_bitmaps(gauge.model())) {
     const Image& picture = pictures.at(id);
     const auto write = [&](bool see_through) {
       const std::string file = std::to_string(id) + (see_through ? "" : "-root") + ".png";
-      write_file_whole((out_dir / file).string(), encode_rgba_png(picture, see_through));
+      write_file_whole(join_as_given(out_dir, file), encode_rgba_png(picture, see_through));
       written.push_back({id, file, picture.width(), picture.height(), see_through});
     };
     if (how.opaque) write(false);

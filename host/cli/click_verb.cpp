@@ -38,7 +38,7 @@ int click(const VerbOptions& options) {
     if (!parsed) throw UsageError("unknown --action '" + *options.action + "': use left, repeat or 0x-hex bits");
     action = *parsed;
   }
-  if (options.output) require_writable_path(*options.output);
+  if (options.output) require_writable_file(*options.output);
 
   const LoadedGauge gauge(options.positional[0]);
   HostModel host;

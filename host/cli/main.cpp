@@ -1,4 +1,8 @@
 // gauge-host: a stand-in for the flight-simulator host, for panel builders.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -10,14 +14,34 @@
 namespace {
 
 void usage(std::FILE* out) {
-  std::fputs("usage: gauge-host VERB [ARGS...]   (gauge-host VERB --help for each)\n\nverbs:\n", out);
+  std::fputs("usage: gauge-host VERB [ARGS...]   (gauge-host VERB --help for each)\n"
+             "       gauge-host --version\n\nverbs:\n",
+             out);
   for (const auto& verb : gauge_host::cli::verbs()) std::fprintf(out, "  %-10s %s\n", verb.name, verb.summary);
+}
+
+bool all_ascii(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    for (const char* c = argv[i]; *c != '\0'; ++c) {
+      if (static_cast<unsigned char>(*c) >= 0x80) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The same bytes on every platform: lines end in LF, not CR LF.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   gauge_host::report_module_crashes();
+  // The manifest makes UTF-8 the code page; a Windows too old to honour it
+  // has already replaced every letter its own code page lacks.
+  if (GetACP() != CP_UTF8 && !all_ascii(argc, argv)) {
+    std::fputs("gauge-host: paths beyond ASCII need Windows 10 version 1903 or later\n", stderr);
+    return 2;
+  }
   if (argc < 2) {
     usage(stderr);
     return 2;
@@ -27,13 +51,14 @@ int main(int argc, char** argv) {
     usage(stdout);
     return 0;
   }
+  if (name == "--version") {
+    std::puts("gauge-host " GAUGE_HOST_VERSION);
+    return 0;
+  }
   for (const auto& verb : gauge_host::cli::verbs()) {
     if (name != verb.name) continue;
     try {
       return verb.run(gauge_host::cli::Arguments(argv + 2, argv + argc));
-    } catch (const gauge_host::HostError& error) {
-      std::fprintf(stderr, "gauge-host: %s\n", error.what());
-      return 1;
     } catch (const std::exception& error) {
       std::fprintf(stderr, "gauge-host: %s\n", error.what());
       return 1;

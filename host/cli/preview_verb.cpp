@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "host/cli/verb_options.h"
+#include "host/model/path_text.h"
 #include "host/reports/preview_writer.h"
 
 namespace gauge_host::cli {
@@ -14,16 +15,18 @@ constexpr const char* help =
     "halfway between and beyond both ends. Each picture is written plain and\n"
     "enlarged with its click areas outlined and their event ids, and\n"
     "OUT_DIR/index.html lists every module with its tooltip, variables, events\n"
-    "and pictures. A module the host cannot load or draw is listed with why.\n"
-    "Exits 1 when any module failed, else 0.\n";
+    "and pictures. A module the host cannot load or draw is listed with why,\n"
+    "there and in one line on stderr. OUT_DIR is made if missing; its parent\n"
+    "must exist. Exits 1 when any module was refused, else 0.\n";
 
 int preview(const VerbOptions& options) {
   if (options.positional.size() != 1) throw UsageError("expected one DIR");
   if (!options.output) throw UsageError("missing -o OUT_DIR");
   const PreviewSummary summary = write_preview(options.positional[0], *options.output);
-  std::printf("preview: %d module(s), %d picture(s), %d failed -> %s/index.html\n", summary.modules,
-              summary.pictures, summary.failed, options.output->c_str());
-  return summary.failed == 0 ? 0 : 1;
+  for (const std::string& refusal : summary.refused) std::fprintf(stderr, "gauge-host: %s\n", refusal.c_str());
+  std::printf("preview: %d module(s), %d picture(s), %zu refused -> %s\n", summary.modules, summary.pictures,
+              summary.refused.size(), join_as_given(*options.output, "index.html").c_str());
+  return summary.refused.empty() ? 0 : 1;
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ constexpr const char* help =
 int render(const VerbOptions& options) {
   if (options.positional.size() != 1) throw UsageError("expected one MODULE.gau");
   if (!options.output) throw UsageError("missing -o OUT.png");
-  require_writable_path(*options.output);
+  require_writable_file(*options.output);
 
   const LoadedGauge gauge(options.positional[0]);
   HostModel host;

@@ -7,23 +7,14 @@
 #include "host/loading/host_services.h"
 #include "host/loading/model_reader.h"
 #include "host/loading/module_image.h"
+#include "host/loading/windows_error.h"
+#include "host/model/path_text.h"
 #include "runtime/records.h"
 
 namespace gauge_host {
 namespace {
 
-std::string last_error_text() {
-  const DWORD code = GetLastError();
-  char text[256] = {};
-  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                 sizeof text, nullptr);
-  std::string message = text;
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' ||
-                              message.back() == '.')) {
-    message.pop_back();
-  }
-  return message.empty() ? "error " + std::to_string(code) : message;
-}
+std::string last_error_text() { return windows_error_text(GetLastError()); }
 
 // Writes the host's service table into every panel-table entry of ImportTable.
 void fill_import_table(const ModuleImage& image, std::uint32_t import_table) {
@@ -61,7 +52,7 @@ LoadedGauge::LoadedGauge(const std::string& path) : path_(path) {
   SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   {
     const InModule in(path_);  // the module's entry routine runs here
-    module_ = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    module_ = LoadLibraryExW(wide_from_utf8(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   }
   if (module_ == nullptr) throw HostError(path, "the loader refused it: " + last_error_text());
   try {

@@ -3,7 +3,11 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
+#include <system_error>
+
+#include "host/loading/windows_error.h"
+#include "host/model/path_text.h"
 
 namespace gauge_host {
 
@@ -13,14 +17,35 @@ std::string hex(std::uint32_t value) {
   return text;
 }
 
-void check_dll_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw HostError(path, "cannot open the file");
-  std::vector<char> head(4096);
-  file.read(head.data(), static_cast<std::streamsize>(head.size()));
-  const auto got = static_cast<std::size_t>(file.gcount());
-  if (file.bad()) throw HostError(path, "cannot read the file");
+namespace {
+
+// The first `limit` bytes of the file, or a HostError saying plainly why not.
+std::vector<char> file_head(const std::string& path, std::size_t limit) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path_from_utf8(path), ec);
+  if (status.type() == std::filesystem::file_type::not_found) throw HostError(path, "does not exist");
+  if (status.type() == std::filesystem::file_type::directory) throw HostError(path, "is a folder, not a module");
+  const HANDLE file = CreateFileW(wide_from_utf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) throw HostError(path, "does not exist");
+    throw HostError(path, "cannot be read: " + file_error_cause(error));
+  }
+  std::vector<char> head(limit);
+  DWORD got = 0;
+  const BOOL read = ReadFile(file, head.data(), static_cast<DWORD>(head.size()), &got, nullptr);
+  const DWORD error = GetLastError();
+  CloseHandle(file);
+  if (!read) throw HostError(path, "cannot be read: " + file_error_cause(error));
   head.resize(got);
+  return head;
+}
+
+}  // namespace
+
+void check_dll_file(const std::string& path) {
+  const std::vector<char> head = file_head(path, 4096);
 
   auto u16 = [&](std::size_t at) -> std::uint32_t {
     if (at + 2 > head.size()) return 0;

@@ -1,10 +1,14 @@
 #include "host/reports/output_file.h"
 
-#include <cstdio>
+#include <windows.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include "host/loading/windows_error.h"
 #include "host/model/host_error.h"
+#include "host/model/path_text.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -14,31 +18,93 @@ namespace gauge_host {
 
 namespace fs = std::filesystem;
 
-void require_writable_path(const std::string& path) {
-  if (path.empty()) throw HostError("output path is empty");
-  const fs::path target(path);
+namespace {
+
+HostError cannot_write(const std::string& path, const std::string& cause) {
+  return HostError(path, "cannot be written: " + cause);
+}
+
+// `folder` as the user wrote it; "" is the working folder.
+std::string folder_name(const std::string& folder) { return folder.empty() ? "." : folder; }
+
+std::string cause_of(unsigned long error, const std::string& folder) {
+  if (error == ERROR_PATH_NOT_FOUND) return "the folder " + folder_name(folder) + " does not exist";
+  return file_error_cause(error);
+}
+
+// Whether a file can be made in `folder` (which exists): made and gone again
+// at once, so that nothing is left whatever the answer.
+void probe_folder(const std::string& path, const std::string& folder) {
+  const std::string probe = join_as_given(folder_name(folder), ".gauge-host-" + std::to_string(GetCurrentProcessId()));
+  const HANDLE file = CreateFileW(wide_from_utf8(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw cannot_write(path, cause_of(GetLastError(), folder));
+  CloseHandle(file);
+}
+
+void require_folder(const std::string& path, const std::string& folder) {
   std::error_code ec;
-  if (fs::is_directory(target, ec)) throw HostError(path, "is a folder, not a file");
-  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  if (!fs::is_directory(folder, ec)) throw HostError(path, "cannot be written: no folder " + folder.string());
+  const fs::file_status status = fs::status(path_from_utf8(folder_name(folder)), ec);
+  if (status.type() == fs::file_type::not_found) throw cannot_write(path, "the folder " + folder + " does not exist");
+  if (status.type() != fs::file_type::directory) throw cannot_write(path, folder + " is not a folder");
+  probe_folder(path, folder);
+}
+
+}  // namespace
+
+void require_writable_file(const std::string& path) {
+  if (path.empty()) throw HostError("the output path is empty");
+  std::error_code ec;
+  const fs::path target = path_from_utf8(path);
+  const fs::file_status status = fs::status(target, ec);
+  if (status.type() == fs::file_type::directory) throw cannot_write(path, "it is a folder");
+  require_folder(path, folder_as_given(path));
+  if (fs::exists(status)) {
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+      throw cannot_write(path, "permission denied");
+  }
+}
+
+void require_writable_folder(const std::string& path) {
+  if (path.empty()) throw HostError("the output folder is empty");
+  std::error_code ec;
+  const fs::file_status status = fs::status(path_from_utf8(path), ec);
+  if (status.type() == fs::file_type::directory) return probe_folder(path, path);
+  if (fs::exists(status)) throw cannot_write(path, "it is a file, not a folder");
+  require_folder(path, folder_as_given(path));
+}
+
+void make_output_folder(const std::string& path) {
+  if (CreateDirectoryW(wide_from_utf8(path).c_str(), nullptr)) return;
+  const DWORD error = GetLastError();
+  std::error_code ec;
+  if (error == ERROR_ALREADY_EXISTS && fs::is_directory(path_from_utf8(path), ec)) return;
+  throw cannot_write(path, cause_of(error, folder_as_given(path)));
 }
 
 void write_file_whole(const std::string& path, std::string_view bytes) {
-  require_writable_path(path);
+  const std::string folder = folder_as_given(path);
   const std::string temporary = path + ".part";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) throw HostError(path, "cannot be written");
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = std::fclose(file) == 0;
-  std::error_code ec;
-  if (!written || !closed) {
-    fs::remove(temporary, ec);
-    throw HostError(path, "cannot be written (disk full?)");
+  const std::wstring wide_temporary = wide_from_utf8(temporary);
+  const HANDLE file = CreateFileW(wide_temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw cannot_write(path, cause_of(GetLastError(), folder));
+  DWORD error = ERROR_SUCCESS;
+  for (std::size_t done = 0; done < bytes.size() && error == ERROR_SUCCESS;) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
+    DWORD wrote = 0;
+    if (!WriteFile(file, bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0)
+      error = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_DISK_FULL;
+    done += wrote;
   }
-  fs::rename(temporary, path, ec);
-  if (ec) {
-    fs::remove(temporary, ec);
-    throw HostError(path, "cannot be written: " + ec.message());
+  if (!CloseHandle(file) && error == ERROR_SUCCESS) error = GetLastError();
+  if (error == ERROR_SUCCESS &&
+      !MoveFileExW(wide_temporary.c_str(), wide_from_utf8(path).c_str(), MOVEFILE_REPLACE_EXISTING))
+    error = GetLastError();
+  if (error != ERROR_SUCCESS) {
+    DeleteFileW(wide_temporary.c_str());
+    throw cannot_write(path, cause_of(error, folder));
   }
 }
 

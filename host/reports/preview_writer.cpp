@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <system_error>
 
 #include "common/xml_text.h"
 #include "host/draw/area_outlines.h"
 #include "host/simulation/gauge_session.h"
 #include "host/model/host_error.h"
+#include "host/model/path_text.h"
 #include "host/reports/output_file.h"
 #include "host/reports/preview_states.h"
 
@@ -23,28 +25,33 @@ std::string box_text(const Box& b) {
          std::to_string(b.height);
 }
 
-std::vector<fs::path> modules_in(const fs::path& dir) {
-  std::vector<fs::path> modules;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    std::string ext = entry.path().extension().string();
+// File names of the modules in `dir`, sorted.
+std::vector<std::string> modules_in(const std::string& dir) {
+  std::vector<std::string> modules;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(path_from_utf8(dir), ec)) {
+    std::string ext = utf8_from_path(entry.path().extension());
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (entry.is_regular_file() && ext == ".gau") modules.push_back(entry.path());
+    if (entry.is_regular_file() && ext == ".gau") modules.push_back(utf8_from_path(entry.path().filename()));
   }
+  if (ec) throw HostError(dir, "cannot be read: " + ec.message());
   std::sort(modules.begin(), modules.end());
   return modules;
 }
+
+std::string stem_of(const std::string& file) { return file.substr(0, file.rfind('.')); }
 
 struct Row {
   std::string caption, plain, outlined;
 };
 
 // One module's section of the page; writes its pictures on the way.
-std::string module_section(const fs::path& module, const fs::path& out_dir, PreviewSummary& summary) {
-  const std::string file = module.filename().string();
-  const std::string stem = module.stem().string();
+std::string module_section(const std::string& dir, const std::string& file, const std::string& out_dir,
+                           PreviewSummary& summary) {
+  const std::string stem = stem_of(file);
   std::string html = "<section id=\"" + xml_escaped(stem) + "\">\n<h2>" + xml_escaped(stem) + "</h2>\n";
   try {
-    const LoadedGauge gauge(module.string());
+    const LoadedGauge gauge(join_as_given(dir, file));
     const GaugeModel& model = gauge.model();
     const EventTable& table = EventTable::panel();
     HostModel host;
@@ -99,8 +106,8 @@ std::string module_section(const fs::path& module, const fs::path& out_dir, Prev
       const Image picture = session.update();
       const std::string plain = stem + "-" + state.key + ".png";
       const std::string outlined = stem + "-" + state.key + "-areas.png";
-      write_png((out_dir / plain).string(), picture);
-      write_png((out_dir / outlined).string(), outline_areas(picture, labels));
+      write_png(join_as_given(out_dir, plain), picture);
+      write_png(join_as_given(out_dir, outlined), outline_areas(picture, labels));
       summary.pictures += 2;
       html += "<figure><img class=\"plain\" src=\"" + xml_escaped(plain) + "\" alt=\"\" width=\"" +
               std::to_string(picture.width() * 2) + "\"><img src=\"" + xml_escaped(outlined) + "\" alt=\"\" width=\"" +
@@ -109,7 +116,7 @@ std::string module_section(const fs::path& module, const fs::path& out_dir, Prev
     }
     html += "</div>\n";
   } catch (const HostError& error) {
-    ++summary.failed;
+    summary.refused.push_back(error.what());
     html += "<p class=\"error\">The host cannot show this module: " + xml_escaped(error.what()) + "</p>\n";
   }
   return html + "</section>\n";
@@ -118,20 +125,22 @@ std::string module_section(const fs::path& module, const fs::path& out_dir, Prev
 }  // namespace
 
 PreviewSummary write_preview(const std::string& modules_dir, const std::string& out_dir) {
-  const fs::path dir(modules_dir), out(out_dir);
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) throw HostError(modules_dir, "is not a folder");
-  fs::create_directory(out, ec);
-  if (!fs::is_directory(out, ec)) throw HostError(out_dir, "cannot be made as a folder");
+  const fs::file_status status = fs::status(path_from_utf8(modules_dir), ec);
+  if (status.type() == fs::file_type::not_found) throw HostError(modules_dir, "does not exist");
+  if (status.type() != fs::file_type::directory) throw HostError(modules_dir, "is not a folder");
+  require_writable_folder(out_dir);
 
   PreviewSummary summary;
-  const auto modules = modules_in(dir);
+  const auto modules = modules_in(modules_dir);
   summary.modules = static_cast<int>(modules.size());
+  make_output_folder(out_dir);
 
   std::string contents, sections;
-  for (const fs::path& module : modules) {
-    contents += "<li><a href=\"#" + xml_escaped(module.stem().string()) + "\">" + xml_escaped(module.stem().string()) + "</a></li>";
-    sections += module_section(module, out, summary);
+  for (const std::string& module : modules) {
+    const std::string stem = xml_escaped(stem_of(module));
+    contents += "<li><a href=\"#" + stem + "\">" + stem + "</a></li>";
+    sections += module_section(modules_dir, module, out_dir, summary);
   }
 
   std::string page =
@@ -143,14 +152,14 @@ PreviewSummary write_preview(const std::string& modules_dir, const std::string& 
       "text-align:center}figcaption{font-size:12px;max-width:40em}.states{display:flex;flex-wrap:wrap}"
       ".error{color:#a00;font-weight:bold}nav li{display:inline;margin-right:1em}</style></head><body>\n"
       "<h1>Gauge preview</h1>\n<p>Drawn by the gauge host from the modules in <code>" +
-      xml_escaped(dir.string()) + "</code>: each state plain and with its click areas outlined, the event id each "
+      xml_escaped(modules_dir) + "</code>: each state plain and with its click areas outlined, the event id each "
       "fires written inside it.</p>\n";
   if (modules.empty())
     page += "<p><b>No gauge modules (.gau) in this folder yet.</b></p>\n";
   else
     page += "<nav><ul>" + contents + "</ul></nav>\n" + sections;
   page += "</body></html>\n";
-  write_file_whole((out / "index.html").string(), page);
+  write_file_whole(join_as_given(out_dir, "index.html"), page);
   return summary;
 }
 

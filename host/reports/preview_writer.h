@@ -5,18 +5,21 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace gauge_host {
 
 struct PreviewSummary {
   int modules = 0;   // modules found
-  int failed = 0;    // of them, modules the host could not load or draw
   int pictures = 0;  // PNG files written
+  // One line for each module the host could not load or draw: "PATH: why".
+  std::vector<std::string> refused;
 };
 
-// Writes into `out_dir` (made if missing; its parent must exist). Every file
-// is written whole; index.html comes last. A folder without modules gets an
-// index that says so.
+// Writes into `out_dir` (made if missing; its parent must exist), checked
+// before any module is read. Every file is written whole; index.html comes
+// last. A folder without modules gets an index that says so. Paths in the
+// page and in `refused` keep the separators the caller gave.
 PreviewSummary write_preview(const std::string& modules_dir, const std::string& out_dir);
 
 }  // namespace gauge_host

@@ -52,7 +52,7 @@ struct BadModule {
 
 std::vector<BadModule> bad_modules() {
   return {
-      {"missing", std::string(PATCH_DIR) + "/no_such_module.gau", "cannot open the file"},
+      {"missing", std::string(PATCH_DIR) + "/no_such_module.gau", "does not exist"},
       {"text file", text_file(), "not a 32-bit Windows DLL: no MZ header"},
       {"a program", GAUGE_HOST_EXE, "not a 32-bit Windows DLL: it is a program"},
       {"no Linkage", MODULE_kel_no_linkage, "exports no Linkage"},

@@ -24,6 +24,17 @@ std::string quote(const std::string& argument) {
   return out + "\"";
 }
 
+// Tests write their text in UTF-8, as the gauge host reads it.
+std::wstring wide(const std::string& text) {
+  if (text.empty()) return {};
+  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0);
+  if (length <= 0) throw std::runtime_error("not UTF-8: " + text);
+  std::wstring out(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
+  return out;
+}
+
 void drain(HANDLE pipe, std::string& into) {
   char buffer[4096];
   DWORD got = 0;
@@ -47,16 +58,17 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
   }
   SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(err_read, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA startup = {};
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = out_write;
   startup.hStdError = err_write;
   PROCESS_INFORMATION process = {};
-  const char* directory = options.working_directory.empty() ? nullptr : options.working_directory.c_str();
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, directory, &startup,
-                      &process)) {
+  std::wstring wide_command = wide(command);
+  const std::wstring directory = wide(options.working_directory);
+  if (!CreateProcessW(nullptr, wide_command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                      directory.empty() ? nullptr : directory.c_str(), &startup, &process)) {
     throw std::runtime_error("cannot start " + program);
   }
   CloseHandle(out_write);

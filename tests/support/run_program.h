@@ -16,6 +16,6 @@ struct RunOptions {
   std::string working_directory;          // empty: the caller's
 };
 
-// Arguments are quoted for the Windows command line.
+// Arguments, in UTF-8, are quoted for the Windows command line.
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& arguments,
                           const RunOptions& options = {});
