@@ -9,20 +9,9 @@
 
 #include "runtime/callbacks.h"
 #include "runtime/linkage.h"
+#include "runtime/pixel_geometry.h"
 #include "runtime/records.h"
 #include "runtime/service_handler.h"
-
-struct Point {
-  std::int32_t x;
-  std::int32_t y;
-};
-
-struct Box {
-  std::int32_t x;
-  std::int32_t y;
-  std::int32_t width;
-  std::int32_t height;
-};
 
 // A gauge name held inside the module's records (NUL-terminated, at most 15
 // characters); fixed size keeps the records one plain aggregate.

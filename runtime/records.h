@@ -1,13 +1,22 @@
 // The host's binary records: what a module exports and how it describes its
-// gauge. These layouts are a wire format shared with the host, so every size
-// and every offset the host reads is pinned by a static_assert below.
+// gauge. These layouts are a wire format shared with the host: every size and
+// every field's offset is pinned in tests/runtime/record_layout_test.cpp, and
+// the values of the fixed fields are named in module_interface.h.
 //
 // Little-endian, packed to 4 bytes (a double may sit at any multiple of 4),
-// plain 32-bit addresses that the loader relocates with the library.
+// plain 32-bit addresses that the loader relocates with the library. A field
+// named zero_<offset> is present and holds 0 in every gauge.
+//
+// Who writes what: every record is static, initialised data that the module
+// fills in at build time and never writes at run time. The host writes two
+// kinds of field only, each record below says which; everything else it
+// only reads.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "runtime/module_interface.h"
 
 #if !defined(_WIN32) || defined(_WIN64)
 #error "The gauge records describe a 32-bit Windows module."
@@ -32,40 +41,10 @@ using LifecycleFn = void (*)();
 using FireEventFn = std::uint32_t(GAUGE_CALL*)(std::uint32_t event_id, std::uint32_t value);
 using LookUpVariableFn = std::uint32_t(GAUGE_CALL*)(struct VariableRecord* record);
 
-namespace kind {
-inline constexpr std::uint32_t static_image = 0;
-inline constexpr std::uint32_t needle = 1;
-inline constexpr std::uint32_t slider = 3;
-inline constexpr std::uint32_t icon = 4;
-}  // namespace kind
-
-namespace mouse_kind {
-inline constexpr std::uint32_t terminator = 0;
-inline constexpr std::uint32_t list_start = 1;
-inline constexpr std::uint32_t click_area = 2;
-inline constexpr std::uint32_t list_end = 3;
-inline constexpr std::uint32_t tooltip = 4;
-}  // namespace mouse_kind
-
-inline constexpr std::uint32_t module_id = 0x13;
-inline constexpr std::uint32_t interface_version = 0x800;
-inline constexpr std::uint32_t gauge_header_version = 0x320;
-inline constexpr std::uint32_t gauge_width_mm = 100;
-inline constexpr std::uint32_t panel_service_table_id = 0xF;
-inline constexpr std::uint32_t image_flags_plain = 0x83;
-inline constexpr std::uint32_t image_flags_needle = 0x4083;
-inline constexpr std::uint32_t icon_selection_mode = 3;
-inline constexpr std::int32_t cursor_none = -1;
-inline constexpr std::int32_t cursor_hand = 5;
-inline constexpr std::uint32_t mouse_flags_switch = 0x20000000;
-inline constexpr std::uint32_t mouse_flags_lever = 0x20200000;
-
-// Byte offsets of the two host service table entries that modules call.
-inline constexpr std::size_t fire_event_offset = 0x90;
-inline constexpr std::size_t look_up_variable_offset = 0xA0;
-
 struct HostServiceTable;  // the host's; modules only index into it
 
+// Exported as ImportTable. Host: writes `table` at load, before it calls
+// anything in the module; module code reads it on every call into the host.
 struct HostImportRecord {
   std::uint32_t table_id;
   const HostServiceTable* table;  // written by the host
@@ -73,6 +52,7 @@ struct HostImportRecord {
   const void* end_address;
 };
 
+// Exported as Linkage. Host: reads it after loading; writes nothing.
 struct ModuleLinkage {
   std::uint32_t module_id;
   LifecycleFn init;
@@ -83,6 +63,9 @@ struct ModuleLinkage {
   const GaugeHeader* gauges[2];  // one header, then the null end
 };
 
+// Inside an element (and once on its own for the variant service handler).
+// Module: `id` at build time, the rest 0. Host: `previous` and `value` before
+// every call of the element's value callback, which reads only `value`.
 struct VariableRecord {
   std::uint32_t id;
   const void* pointer;
@@ -91,14 +74,19 @@ struct VariableRecord {
   double previous;
 };
 
+// The empty list of failure reactions, one per element. Read by nobody.
 struct FailureList {
   std::uint32_t zero[3];
 };
 
+// The tooltip's argument block; the tooltip texts take no arguments.
 struct TooltipArguments {
   std::uint32_t zero[6];
 };
 
+// The first 60 bytes of every element. Host: reads it when it builds the
+// gauge; the element-chain utilities (callbacks.h) follow `next` and change
+// `image_flags` when a module calls them, which no gauge of this panel does.
 struct ElementHeader {
   std::uint32_t kind;
   std::uint32_t bitmap_id;
@@ -117,11 +105,15 @@ struct ElementHeader {
   std::uint32_t zero_38;
 };
 
+// kind::static_image: a picture drawn as it is. Read by the host.
 struct StaticImageElement {
   ElementHeader header;
   std::uint32_t zero[9];
 };
 
+// kind::icon: one of `picture_count` pictures from `bitmap_id` on, chosen by
+// the value the callback returns. The host writes `variable` (see
+// VariableRecord) and reads the rest.
 struct IconElement {
   ElementHeader header;
   VariableRecord variable;
@@ -134,6 +126,8 @@ struct IconElement {
   std::uint32_t zero_88;
 };
 
+// One point of a needle map, in ascending order of value; `angle` is 0, the
+// point gives the direction. Read by the host.
 struct NeedleMapPoint {
   std::int32_t x;
   std::int32_t y;
@@ -141,6 +135,9 @@ struct NeedleMapPoint {
   double angle;
 };
 
+// kind::needle: a picture turned about its pivot (the header's reference
+// point) toward the map point of its value. The host writes `variable` and
+// reads the rest.
 struct NeedleElement {
   ElementHeader header;
   VariableRecord variable;
@@ -153,6 +150,8 @@ struct NeedleElement {
   std::uint32_t zero_e8;
 };
 
+// kind::slider: a picture moved by value times scale on each axis. The host
+// writes `horizontal` and `vertical` and reads the rest.
 struct SliderElement {
   ElementHeader header;
   VariableRecord horizontal;
@@ -168,6 +167,9 @@ struct SliderElement {
   std::uint32_t zero_b0[4];
 };
 
+// One record of a gauge's mouse-area list (kinds in mouse_kind). Read by the
+// host when it builds the gauge; a click area's callback is called when one
+// of the mouse actions in `flags` happens inside its box.
 struct MouseAreaRecord {
   std::uint32_t kind;
   std::int32_t x;
@@ -186,6 +188,8 @@ struct MouseAreaRecord {
   const TooltipArguments* extra;  // tooltip record only
 };
 
+// The gauge, listed in Linkage. Read by the host when it builds the gauge;
+// `service_handler` is called at every service point (module_interface.h).
 struct GaugeHeader {
   std::uint32_t version;
   const char* name;
@@ -199,84 +203,3 @@ struct GaugeHeader {
 };
 
 #pragma pack(pop)
-
-// Record sizes the host relies on.
-static_assert(sizeof(ModuleLinkage) == 32);
-static_assert(sizeof(HostImportRecord) == 16);
-static_assert(sizeof(GaugeHeader) == 196);
-static_assert(sizeof(ElementHeader) == 60);
-static_assert(sizeof(StaticImageElement) == 96);
-static_assert(sizeof(IconElement) == 140);
-static_assert(sizeof(NeedleElement) == 236);
-static_assert(sizeof(SliderElement) == 192);
-static_assert(sizeof(VariableRecord) == 28);
-static_assert(sizeof(NeedleMapPoint) == 24);
-static_assert(sizeof(MouseAreaRecord) == 44);
-static_assert(sizeof(FailureList) == 12);
-static_assert(sizeof(TooltipArguments) == 24);
-
-// Field offsets the host relies on.
-static_assert(offsetof(ModuleLinkage, init) == 0x04);
-static_assert(offsetof(ModuleLinkage, deinit) == 0x08);
-static_assert(offsetof(ModuleLinkage, interface_version) == 0x14);
-static_assert(offsetof(ModuleLinkage, gauges) == 0x18);
-static_assert(offsetof(HostImportRecord, table) == 0x04);
-static_assert(offsetof(HostImportRecord, end_id) == 0x08);
-
-static_assert(offsetof(GaugeHeader, name) == 0x04);
-static_assert(offsetof(GaugeHeader, element_list) == 0x08);
-static_assert(offsetof(GaugeHeader, zero_0c) == 0x0C);
-static_assert(offsetof(GaugeHeader, width_mm) == 0x2C);
-static_assert(offsetof(GaugeHeader, zero_30) == 0x30);
-static_assert(offsetof(GaugeHeader, mouse_areas) == 0x50);
-static_assert(offsetof(GaugeHeader, service_handler) == 0x54);
-static_assert(offsetof(GaugeHeader, zero_58) == 0x58);
-
-static_assert(offsetof(ElementHeader, bitmap_id) == 0x04);
-static_assert(offsetof(ElementHeader, x) == 0x08);
-static_assert(offsetof(ElementHeader, y) == 0x0C);
-static_assert(offsetof(ElementHeader, reference_x) == 0x18);
-static_assert(offsetof(ElementHeader, reference_y) == 0x1C);
-static_assert(offsetof(ElementHeader, gauge) == 0x20);
-static_assert(offsetof(ElementHeader, next) == 0x28);
-static_assert(offsetof(ElementHeader, failures) == 0x2C);
-static_assert(offsetof(ElementHeader, image_flags) == 0x30);
-
-static_assert(offsetof(VariableRecord, pointer) == 0x04);
-static_assert(offsetof(VariableRecord, type) == 0x08);
-static_assert(offsetof(VariableRecord, value) == 0x0C);
-static_assert(offsetof(VariableRecord, previous) == 0x14);
-
-static_assert(offsetof(IconElement, variable) == 0x3C);
-static_assert(offsetof(IconElement, selection_mode) == 0x5C);
-static_assert(offsetof(IconElement, picture_count) == 0x70);
-static_assert(offsetof(IconElement, value_callback) == 0x84);
-
-static_assert(offsetof(NeedleElement, variable) == 0x3C);
-static_assert(offsetof(NeedleElement, map) == 0x70);
-static_assert(offsetof(NeedleElement, map_count) == 0x74);
-static_assert(offsetof(NeedleElement, value_callback) == 0xE0);
-
-static_assert(offsetof(NeedleMapPoint, value) == 0x08);
-static_assert(offsetof(NeedleMapPoint, angle) == 0x10);
-
-static_assert(offsetof(SliderElement, horizontal) == 0x3C);
-static_assert(offsetof(SliderElement, horizontal_scale) == 0x5C);
-static_assert(offsetof(SliderElement, vertical) == 0x68);
-static_assert(offsetof(SliderElement, vertical_scale) == 0x88);
-static_assert(offsetof(SliderElement, horizontal_callback) == 0xA8);
-static_assert(offsetof(SliderElement, vertical_callback) == 0xAC);
-
-static_assert(offsetof(MouseAreaRecord, cursor) == 0x14);
-static_assert(offsetof(MouseAreaRecord, flags) == 0x1C);
-static_assert(offsetof(MouseAreaRecord, event_id) == 0x20);
-static_assert(offsetof(MouseAreaRecord, callback) == 0x24);
-static_assert(offsetof(MouseAreaRecord, extra) == 0x28);
-
-// Where the value callbacks find their doubles, counted from the element.
-inline constexpr std::size_t first_value_offset = 0x48;
-inline constexpr std::size_t vertical_value_offset = 0x74;
-static_assert(offsetof(IconElement, variable) + offsetof(VariableRecord, value) == first_value_offset);
-static_assert(offsetof(NeedleElement, variable) + offsetof(VariableRecord, value) == first_value_offset);
-static_assert(offsetof(SliderElement, horizontal) + offsetof(VariableRecord, value) == first_value_offset);
-static_assert(offsetof(SliderElement, vertical) + offsetof(VariableRecord, value) == vertical_value_offset);

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr char sound_library[] = "GaugeSound";
-
 // The module's tie to the sound library. `owns_reference` tells whether the
 // handle came with a reference this module took (a load) or is only a look-up:
 // a module gives back only what it took, so that it can never unload the
@@ -25,10 +23,10 @@ constinit SoundLibraryBinding binding = {};
 // Use the library already loaded in the process; load it only when none is.
 void acquire() {
   const HMODULE previous = binding.library;
-  HMODULE library = GetModuleHandleA(sound_library);
+  HMODULE library = GetModuleHandleA(sound_library_name);
   bool loaded = false;
   if (library == nullptr) {
-    library = LoadLibraryA(sound_library);
+    library = LoadLibraryA(sound_library_name);
     loaded = library != nullptr;
   }
   // A reference taken earlier still counts while it is the same library.
@@ -41,14 +39,14 @@ void resolve() {
     binding.play_sound = binding.stop_sound = binding.terminate_sounds = nullptr;
     return;
   }
-  binding.play_sound = GetProcAddress(binding.library, "GaugePlaySound");
-  binding.stop_sound = GetProcAddress(binding.library, "GaugeStopSound");
-  binding.terminate_sounds = GetProcAddress(binding.library, "TerminateSounds");
+  binding.play_sound = GetProcAddress(binding.library, sound_play_entry);
+  binding.stop_sound = GetProcAddress(binding.library, sound_stop_entry);
+  binding.terminate_sounds = GetProcAddress(binding.library, sound_terminate_entry);
 }
 
 void bind() {
   if (binding.library == nullptr) {
-    binding.library = LoadLibraryA(sound_library);
+    binding.library = LoadLibraryA(sound_library_name);
     binding.owns_reference = binding.library != nullptr;
   }
   resolve();

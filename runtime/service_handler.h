@@ -6,10 +6,6 @@
 
 #include "runtime/records.h"
 
-inline constexpr std::uint32_t service_bind = 4;
-inline constexpr std::uint32_t service_update = 6;
-inline constexpr std::uint32_t service_release = 12;
-
 // Shared by both forms; `lookup` is handed to the host's look_up_variable on
 // every code 6 when not null.
 void handle_service(std::uint32_t service_code, VariableRecord* lookup);

@@ -19,7 +19,8 @@ constexpr const char* help =
     "point, the events fired, what each did, and every variable afterwards.\n"
     "  --set ID=VALUE   host variable values before the click (repeatable)\n"
     "  --action ACTION  left (a single left click, the default), repeat (the left\n"
-    "                   button held down), or mouse-flag bits such as 0x20000000\n"
+    "                   button held down), or mouse-flag bits in hex (gauge-host\n"
+    "                   interface lists them)\n"
     "  -o OUT.png       also draw the gauge after the click\n";
 
 std::string number(double value) {

@@ -11,6 +11,7 @@ const std::vector<Verb>& verbs() {
       {"preview", "draw every module of a folder into PNGs and an index.html", &run_preview},
       {"bitmaps", "write the bitmaps a gauge shows as PNGs, see-through black transparent", &run_bitmaps},
       {"values", "what a gauge's value callbacks return for given values", &run_values},
+      {"interface", "the values of the module interface the host works with, as JSON", &run_interface},
   };
   return table;
 }

@@ -22,6 +22,7 @@ int run_check(const Arguments& arguments);
 int run_preview(const Arguments& arguments);
 int run_bitmaps(const Arguments& arguments);
 int run_values(const Arguments& arguments);
+int run_interface(const Arguments& arguments);
 
 // Every verb, in the order --help lists them.
 const std::vector<Verb>& verbs();

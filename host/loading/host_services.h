@@ -1,5 +1,6 @@
-// The host's service table as the modules see it: fire_event at byte offset
-// 0x90 and look_up_variable at 0xA0, both recorded; every other entry is a
+// The host's service table as the modules see it: fire_event and
+// look_up_variable at their offsets (module_interface.h), both recorded;
+// every other entry is a
 // trap that reports which entry a module called and stops the program (its
 // argument count is unknown, so returning would corrupt the stack).
 #pragma once

@@ -29,12 +29,11 @@ void fill_import_table(const ModuleImage& image, std::uint32_t import_table) {
     *reinterpret_cast<const void**>(static_cast<std::uintptr_t>(at + 4)) = HostServices::instance().table();
     filled = true;
   }
-  if (!filled) image.fail("ImportTable asks for no panel service table (id 0xF)");
+  if (!filled) image.fail("ImportTable asks for no panel service table (id " + hex(panel_service_table_id) + ")");
 }
 
 std::optional<std::vector<std::uint8_t>> resource(HMODULE module, LPCSTR type, std::uint32_t id) {
-  HRSRC found = FindResourceExA(module, type, MAKEINTRESOURCEA(id),
-                                MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+  HRSRC found = FindResourceExA(module, type, MAKEINTRESOURCEA(id), resource_language);
   if (found == nullptr) return std::nullopt;
   HGLOBAL loaded = LoadResource(module, found);
   const DWORD size = SizeofResource(module, found);
@@ -57,9 +56,9 @@ LoadedGauge::LoadedGauge(const std::string& path) : path_(path) {
   if (module_ == nullptr) throw HostError(path, "the loader refused it: " + last_error_text());
   try {
     const ModuleImage image(path, base());
-    const std::uint32_t linkage = image.export_address("Linkage");
+    const std::uint32_t linkage = image.export_address(linkage_export);
     if (linkage == 0) image.fail("exports no Linkage");
-    const std::uint32_t import_table = image.export_address("ImportTable");
+    const std::uint32_t import_table = image.export_address(import_table_export);
     if (import_table == 0) image.fail("exports no ImportTable");
     model_ = read_gauge_model(image, linkage);
     model_.module_path = path;
@@ -127,11 +126,11 @@ std::uint32_t LoadedGauge::click(const MouseAreaModel& area, std::uint32_t first
 }
 
 std::optional<std::vector<std::uint8_t>> LoadedGauge::bitmap_resource(std::uint32_t id) const {
-  return resource(module_, MAKEINTRESOURCEA(2), id);
+  return resource(module_, MAKEINTRESOURCEA(bitmap_resource_type), id);
 }
 
 std::optional<std::vector<std::uint8_t>> LoadedGauge::version_resource() const {
-  return resource(module_, MAKEINTRESOURCEA(16), 1);
+  return resource(module_, MAKEINTRESOURCEA(version_resource_type), version_resource_id);
 }
 
 }  // namespace gauge_host

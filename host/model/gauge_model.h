@@ -8,26 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "runtime/module_interface.h"
+#include "runtime/pixel_geometry.h"
+
 namespace gauge_host {
 
-struct Point {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  bool operator==(const Point&) const = default;
-};
+// The gauges' own pixel geometry, one type for records and model alike.
+using ::Box;
+using ::Point;
 
-struct Box {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  bool contains(std::int32_t px, std::int32_t py) const {
-    return px >= x && py >= y && px < x + width && py < y + height;
-  }
-  bool operator==(const Box&) const = default;
+enum class ElementKind : std::uint32_t {
+  static_image = kind::static_image,
+  needle = kind::needle,
+  slider = kind::slider,
+  icon = kind::icon,
 };
-
-enum class ElementKind : std::uint32_t { static_image = 0, needle = 1, slider = 3, icon = 4 };
 
 const char* kind_name(ElementKind kind);
 
@@ -73,11 +68,11 @@ struct ElementModel {
 };
 
 enum class MouseKind : std::uint32_t {
-  terminator = 0,
-  list_start = 1,
-  click_area = 2,
-  list_end = 3,
-  tooltip = 4
+  terminator = mouse_kind::terminator,
+  list_start = mouse_kind::list_start,
+  click_area = mouse_kind::click_area,
+  list_end = mouse_kind::list_end,
+  tooltip = mouse_kind::tooltip,
 };
 
 const char* mouse_kind_name(MouseKind kind);
@@ -85,7 +80,7 @@ const char* mouse_kind_name(MouseKind kind);
 struct MouseAreaModel {
   MouseKind kind = MouseKind::terminator;
   Box box;
-  std::int32_t cursor = 0;
+  std::int32_t cursor = cursor_none;
   std::uint32_t help_id = 0;
   std::uint32_t flags = 0;
   std::uint32_t event_id = 0;

@@ -31,12 +31,12 @@ double CallbackValues::vertical_value(const ElementModel& e) {
 
 GaugeSession::GaugeSession(const LoadedGauge& gauge, HostModel& host)
     : gauge_(gauge), host_(host), pictures_(gauge) {
-  gauge_.service(service_built);
+  gauge_.service(service_bind);
   HostServices::instance().clear();
 }
 
 GaugeSession::~GaugeSession() {
-  gauge_.service(service_torn_down);
+  gauge_.service(service_release);
   HostServices::instance().clear();
 }
 

@@ -1,5 +1,6 @@
-// A loaded gauge living in the host: built once (service 4), updated before
-// every drawing (service 6), torn down at the end (service 12), drawn from
+// A loaded gauge living in the host: built once (service_bind), updated
+// before every drawing (service_update), torn down at the end
+// (service_release), drawn from
 // the host's variables through the module's own value callbacks, and
 // answering clicks with the events its callbacks fire.
 #pragma once
@@ -15,11 +16,6 @@
 #include "host/loading/loaded_gauge.h"
 
 namespace gauge_host {
-
-// Service codes the host calls the gauge's service handler with.
-inline constexpr std::uint32_t service_built = 4;
-inline constexpr std::uint32_t service_update = 6;
-inline constexpr std::uint32_t service_torn_down = 12;
 
 // The module's bitmaps, decoded once each. A missing or malformed bitmap
 // throws HostError naming the module and the id.
@@ -40,7 +36,7 @@ struct ClickResult {
 
 struct Hover {
   std::string tooltip;
-  std::int32_t cursor = -1;         // -1: no area, the host's own pointer
+  std::int32_t cursor = cursor_none;  // no area: the host's own pointer
   std::optional<std::size_t> area;  // index into the mouse-area list
 };
 
@@ -51,7 +47,7 @@ class GaugeSession {
   GaugeSession(const GaugeSession&) = delete;
   GaugeSession& operator=(const GaugeSession&) = delete;
 
-  // Service 6, then the gauge drawn at the host's current variables.
+  // service_update, then the gauge drawn at the host's current variables.
   Image update();
 
   // The first click area in list order whose box holds the point and whose

@@ -1,6 +1,6 @@
 // Mouse actions the host hands to click areas, as bits of an area's mouse
-// flags. The panel's areas use two: every area answers a single left click,
-// and the lever areas also answer the left button held down, which repeats.
+// flags (module_interface.h): by name, "left" for a single left click and
+// "repeat" for the left button held down, or as bits.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/module_interface.h"
+
 namespace gauge_host {
 
-inline constexpr std::uint32_t mouse_left_single = 0x20000000;
-inline constexpr std::uint32_t mouse_left_repeat = 0x00200000;
-
-// "left", "repeat", or a bit set written in hex ("0x20000000").
+// "left", "repeat", or a bit set written in hex ("0x" and up to eight digits).
 std::optional<std::uint32_t> parse_mouse_action(std::string_view text);
 std::string mouse_action_name(std::uint32_t action);
 

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
+
+#include "runtime/module_interface.h"
 #include "tests/gauge_host/verb_runner.h"
 
 namespace {
@@ -15,11 +18,27 @@ namespace fs = std::filesystem;
 int lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 TEST(Verbs, EveryVerbPrintsItsHelp) {
-  for (const char* verb : {"render", "click", "check", "preview"}) {
+  for (const char* verb : {"render", "click", "check", "preview", "interface"}) {
     const ProgramResult r = run_host({verb, "--help"});
     EXPECT_EQ(r.exit_code, 0u) << verb;
     EXPECT_TRUE(r.out.starts_with(std::string("usage: gauge-host ") + verb)) << r.out;
   }
+}
+
+// What tools built on the host (the browser panel) learn of the interface.
+TEST(Verbs, InterfacePrintsTheValuesTheHostWorksWith) {
+  const ProgramResult r = run_host({"interface"});
+  ASSERT_EQ(r.exit_code, 0u) << r.err;
+  const nlohmann::json values = nlohmann::json::parse(r.out);
+  EXPECT_EQ(values.at("mouse_actions").at("left"), mouse_left_single);
+  EXPECT_EQ(values.at("mouse_actions").at("repeat"), mouse_left_repeat);
+  EXPECT_EQ(values.at("cursors").at("none"), cursor_none);
+  EXPECT_EQ(values.at("cursors").at("hand"), cursor_hand);
+  EXPECT_EQ(values.at("element_kinds").at("needle"), kind::needle);
+  EXPECT_EQ(values.at("mouse_kinds").at("click_area"), mouse_kind::click_area);
+  EXPECT_EQ(values.at("service_codes").at("update"), service_update);
+  EXPECT_EQ(values.at("service_table_entries").at("fire_event"), fire_event_offset);
+  EXPECT_EQ(run_host({"interface", "extra"}).exit_code, 2u);
 }
 
 TEST(Verbs, RenderWritesThePictureAtTheGivenValues) {

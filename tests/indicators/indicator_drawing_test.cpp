@@ -151,7 +151,7 @@ TEST_P(IndicatorDrawing, NotANumberIsDrawnWithoutFailing) {
 TEST_P(IndicatorDrawing, ClickAnywhereFiresNothing) {
   DrawnIndicator indicator(GetParam());
   const int size = GetParam().instrument->dial_size;
-  const std::uint32_t actions[] = {gauge_host::mouse_left_single, gauge_host::mouse_left_repeat,
+  const std::uint32_t actions[] = {mouse_left_single, mouse_left_repeat,
                                    0xFFFFFFFFu};
   for (int y = 0; y < size; y += 3)
     for (int x = 0; x < size; x += 3)
@@ -171,7 +171,7 @@ TEST_P(IndicatorDrawing, HoveringAnywhereShowsTheTooltip) {
     for (int x = 0; x < size; x += 3) {
       const auto hover = indicator.session().hover(x, y);
       EXPECT_EQ(hover.tooltip, GetParam().tooltip) << x << ", " << y;
-      EXPECT_EQ(hover.cursor, -1) << x << ", " << y;
+      EXPECT_EQ(hover.cursor, cursor_none) << x << ", " << y;
       EXPECT_FALSE(hover.area) << x << ", " << y;
     }
 }

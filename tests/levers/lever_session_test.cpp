@@ -182,7 +182,7 @@ void expect_click(GaugeSession& session, const ClickCase& c, std::uint32_t actio
 TEST_F(LeverSession, APointInsideEachAreaFiresExactlyItsEvent) {
   for (const AreaRow& a : area_rows()) {
     if (a.kind != 2) continue;
-    for (std::uint32_t action : {gauge_host::mouse_left_single, gauge_host::mouse_left_repeat})
+    for (std::uint32_t action : {mouse_left_single, mouse_left_repeat})
       expect_click(session, {a.x + a.width / 2, a.y + a.height / 2, a.event}, action);
     // An action the area's flags do not name fires nothing.
     expect_click(session, {a.x + a.width / 2, a.y + a.height / 2, 0}, 0x00010000);
@@ -206,7 +206,7 @@ TEST_F(LeverSession, StripBoundariesFireTheRightEventOrNone) {
   };
   for (const ClickCase& c : rows) {
     ASSERT_EQ(table_event(c.x, c.y), c.event) << "boundary table at " << at(c.x, c.y);
-    expect_click(session, c, gauge_host::mouse_left_single);
+    expect_click(session, c, mouse_left_single);
   }
 }
 
@@ -216,7 +216,7 @@ TEST_F(LeverSession, EveryCornerAndTheColumnsAndRowsJustOutsideEachArea) {
     const int right = a.x + a.width - 1, bottom = a.y + a.height - 1;
     for (int y : {a.y - 1, a.y, bottom, bottom + 1})
       for (int x : {a.x - 1, a.x, right, right + 1})
-        expect_click(session, {x, y, table_event(x, y)}, gauge_host::mouse_left_single);
+        expect_click(session, {x, y, table_event(x, y)}, mouse_left_single);
   }
 }
 
@@ -233,7 +233,7 @@ TEST_F(LeverSession, ClicksWalkEachKnobUpItsConsoleAndBackDown) {
     int previous_top = knob.y;
     // One click past each end: the host holds the lever there.
     for (int n = 1; n <= steps + 1; ++n) {
-      session.click(upper.x + upper.width / 2, upper.y + upper.height / 2, gauge_host::mouse_left_single);
+      session.click(upper.x + upper.width / 2, upper.y + upper.height / 2, mouse_left_single);
       const double v = host.variable(knob.variable);
       ASSERT_EQ(v, std::min(n, steps) * knob.step);
       tops[k] = top_for(knob, v);
@@ -246,7 +246,7 @@ TEST_F(LeverSession, ClicksWalkEachKnobUpItsConsoleAndBackDown) {
     }
     EXPECT_LT(tops[k], 50) << "full travel reaches the head of the console";
     for (int n = 1; n <= steps + 1; ++n) {
-      session.click(lower.x + lower.width / 2, lower.y + lower.height / 2, gauge_host::mouse_left_single);
+      session.click(lower.x + lower.width / 2, lower.y + lower.height / 2, mouse_left_single);
       const double v = host.variable(knob.variable);
       ASSERT_EQ(v, std::max(steps - n, 0) * knob.step);
       tops[k] = top_for(knob, v);

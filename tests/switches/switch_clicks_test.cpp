@@ -57,7 +57,7 @@ TEST_P(SwitchGauge, RecordsCarryTheRow) {
   LoadedGauge gauge(row.path);
   const gauge_host::GaugeModel& model = gauge.model();
   EXPECT_EQ(model.name, row.name);
-  EXPECT_EQ(model.width_mm, 100u);
+  EXPECT_EQ(model.width_mm, gauge_width_mm);
   EXPECT_EQ(model.tooltip(), row.tooltip);
   EXPECT_EQ(model.root.bitmap_id, row.plate_bitmap);
   ASSERT_EQ(model.root.children.size(), 1u);
@@ -67,11 +67,11 @@ TEST_P(SwitchGauge, RecordsCarryTheRow) {
   EXPECT_EQ(lever.picture_count, 2u);
   EXPECT_EQ(lever.variable.id, row.variable);
   EXPECT_TRUE(lever.children.empty());
-  EXPECT_EQ(model.header_version, 0x320u);
+  EXPECT_EQ(model.header_version, gauge_header_version);
   for (const gauge_host::ElementModel* element : {&model.root, &lever}) {
     EXPECT_EQ(element->position, (gauge_host::Point{0, 0}));
     EXPECT_EQ(element->reference, (gauge_host::Point{0, 0}));
-    EXPECT_EQ(element->image_flags, 0x83u);
+    EXPECT_EQ(element->image_flags, image_flags_plain);
   }
   EXPECT_EQ(lever.selection_mode, 3u);
   // The lever's record as stored, before the host has written into it.
@@ -86,8 +86,8 @@ TEST_P(SwitchGauge, RecordsCarryTheRow) {
     if (area.kind == gauge_host::MouseKind::click_area) areas.push_back(&area);
   ASSERT_EQ(areas.size(), 1u);
   EXPECT_EQ(areas[0]->box, (gauge_host::Box{row.box_x, row.box_y, row.box_width, row.box_height}));
-  EXPECT_EQ(areas[0]->cursor, 5);
-  EXPECT_EQ(areas[0]->flags, 0x20000000u);
+  EXPECT_EQ(areas[0]->cursor, cursor_hand);
+  EXPECT_EQ(areas[0]->flags, mouse_flags_switch);
   EXPECT_EQ(areas[0]->event_id, 0u);
 }
 
@@ -107,7 +107,7 @@ TEST_P(SwitchGauge, ClickInsideTogglesTheSystemAndTheLeverFollows) {
       SCOPED_TRACE("click at " + std::to_string(spot.x) + ", " + std::to_string(spot.y) +
                    " with the variable at " + std::to_string(state));
       const gauge_host::ClickResult result =
-          session.click(spot.x, spot.y, gauge_host::mouse_left_single);
+          session.click(spot.x, spot.y, mouse_left_single);
       ASSERT_EQ(result.events.size(), 1u);
       EXPECT_EQ(result.events[0].event, row.event);
       EXPECT_EQ(result.events[0].value, 0u);
@@ -131,7 +131,7 @@ TEST_P(SwitchGauge, ClickJustOutsideFiresNothing) {
     for (const Spot& spot : just_outside(row)) {
       SCOPED_TRACE("click at " + std::to_string(spot.x) + ", " + std::to_string(spot.y));
       const gauge_host::ClickResult result =
-          session.click(spot.x, spot.y, gauge_host::mouse_left_single);
+          session.click(spot.x, spot.y, mouse_left_single);
       EXPECT_FALSE(result.area.has_value());
       EXPECT_TRUE(result.events.empty());
     }
@@ -165,7 +165,7 @@ TEST_P(SwitchGauge, OnlyTheVariantHandlerHandsItsRecordToTheHost) {
     EXPECT_EQ(record->pointer, nullptr);
     EXPECT_EQ(record->type, 0u);
   }
-  gauge.service(12);
+  gauge.service(service_release);
   services.clear();
 }
 
@@ -182,7 +182,7 @@ TEST(SearchLightsCycle, ClickFiresEvent65751AndVariable14RaisesTheLever) {
   ASSERT_EQ(host.variable(14), 0.0);
   ASSERT_EQ(session.update(), expected_drawing(gauge, 0x1500, 0x1400));
 
-  const gauge_host::ClickResult result = session.click(49, 70, gauge_host::mouse_left_single);
+  const gauge_host::ClickResult result = session.click(49, 70, mouse_left_single);
   ASSERT_EQ(result.events.size(), 1u);
   EXPECT_EQ(result.events[0].event, 65751u);
   EXPECT_EQ(result.events[0].value, 0u);

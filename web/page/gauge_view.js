@@ -5,12 +5,6 @@
   'use strict';
   const Rules = root.DrawingRules;
 
-  // Mouse actions as bits of a click area's flags.
-  const mouseLeftSingle = 0x20000000;
-  const mouseLeftRepeat = 0x00200000;
-  // The host's cursor code for a click area's pointing hand.
-  const cursorHand = 5;
-
   function loadPicture(bitmap) {
     const image = new Image();
     image.src = bitmap.src;
@@ -18,9 +12,12 @@
   }
 
   class GaugeView {
-    // `gauge` is one entry of the embedded panel data; `host` the page's HostModel.
-    constructor(gauge, host) {
+    // `gauge` is one entry of the embedded panel data, `values` the module
+    // interface's values from it (mouse actions, cursor codes); `host` the
+    // page's HostModel.
+    constructor(gauge, values, host) {
       this.data = gauge;
+      this.values = values;
       this.host = host;
       this.model = gauge.describe.gauge;
       this.name = this.model.name;
@@ -110,13 +107,14 @@
     // cursor; the gauge's tooltip everywhere on it.
     hover(x, y) {
       const area = this.areas.find((a) => inside(a.box, x, y));
-      return { tooltip: this.model.tooltip, cursor: area ? area.cursor : -1, area };
+      return { tooltip: this.model.tooltip, cursor: area ? area.cursor : this.values.cursors.none, area };
     }
 
-    cssCursor(x, y) { return this.hover(x, y).cursor === cursorHand ? 'pointer' : 'default'; }
+    cssCursor(x, y) { return this.hover(x, y).cursor === this.values.cursors.hand ? 'pointer' : 'default'; }
 
     // The first area whose box holds the point and whose flags select the
-    // action fires its events, which the host performs.
+    // action (one of the interface's mouse-action bits) fires its events,
+    // which the host performs.
     click(x, y, action) {
       const area = this.areas.find((a) => inside(a.box, x, y) && (a.flags & action) !== 0);
       if (!area) return { area: null, events: [] };
@@ -151,7 +149,5 @@
     return x >= bx && y >= by && x < bx + w && y < by + h;
   }
 
-  GaugeView.mouseLeftSingle = mouseLeftSingle;
-  GaugeView.mouseLeftRepeat = mouseLeftRepeat;
   root.GaugeView = GaugeView;
 })(this);

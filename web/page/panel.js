@@ -101,9 +101,9 @@
       if (event.button !== 0) return;
       event.preventDefault();
       const p = at(event);
-      act(p, GaugeView.mouseLeftSingle);
+      act(p, data.interface.mouse_actions.left);
       stop();
-      repeat = setTimeout(() => { repeat = setInterval(() => act(p, GaugeView.mouseLeftRepeat), 120); }, 450);
+      repeat = setTimeout(() => { repeat = setInterval(() => act(p, data.interface.mouse_actions.repeat), 120); }, 450);
     });
     for (const name of ['mouseup', 'mouseleave']) canvas.addEventListener(name, stop);
     return card;
@@ -177,7 +177,7 @@
     const status = document.getElementById('status');
     const problems = [];
     for (const gauge of data.gauges) {
-      const view = new GaugeView(gauge, host);
+      const view = new GaugeView(gauge, data.interface, host);
       try {
         await view.load();
         views.push(view);

@@ -1,0 +1,181 @@
+// The module interface written out once more as plain numbers, in the manner
+// of Wine's generated layout tests: the size of every record, the offset and
+// size of every one of its fields, and every named value. The build fails on
+// the first that differs, for modules, host and tests alike, since all of
+// them are made from the same headers.
+#include <cstddef>
+
+#include "runtime/module_interface.h"
+#include "runtime/records.h"
+
+#define TEST_TYPE_SIZE(type, size) static_assert(sizeof(type) == (size), #type " is " #size " bytes")
+#define TEST_FIELD(type, field, offset, size)                                               \
+  static_assert(offsetof(type, field) == (offset), #type "." #field " lies at " #offset); \
+  static_assert(sizeof(type::field) == (size), #type "." #field " is " #size " bytes")
+
+namespace {
+
+TEST_TYPE_SIZE(HostImportRecord, 16);
+TEST_FIELD(HostImportRecord, table_id, 0x00, 4);
+TEST_FIELD(HostImportRecord, table, 0x04, 4);
+TEST_FIELD(HostImportRecord, end_id, 0x08, 4);
+TEST_FIELD(HostImportRecord, end_address, 0x0C, 4);
+
+TEST_TYPE_SIZE(ModuleLinkage, 32);
+TEST_FIELD(ModuleLinkage, module_id, 0x00, 4);
+TEST_FIELD(ModuleLinkage, init, 0x04, 4);
+TEST_FIELD(ModuleLinkage, deinit, 0x08, 4);
+TEST_FIELD(ModuleLinkage, flags, 0x0C, 4);
+TEST_FIELD(ModuleLinkage, priority, 0x10, 4);
+TEST_FIELD(ModuleLinkage, interface_version, 0x14, 4);
+TEST_FIELD(ModuleLinkage, gauges, 0x18, 8);
+
+TEST_TYPE_SIZE(GaugeHeader, 196);
+TEST_FIELD(GaugeHeader, version, 0x00, 4);
+TEST_FIELD(GaugeHeader, name, 0x04, 4);
+TEST_FIELD(GaugeHeader, element_list, 0x08, 4);
+TEST_FIELD(GaugeHeader, zero_0c, 0x0C, 8 * 4);
+TEST_FIELD(GaugeHeader, width_mm, 0x2C, 4);
+TEST_FIELD(GaugeHeader, zero_30, 0x30, 8 * 4);
+TEST_FIELD(GaugeHeader, mouse_areas, 0x50, 4);
+TEST_FIELD(GaugeHeader, service_handler, 0x54, 4);
+TEST_FIELD(GaugeHeader, zero_58, 0x58, 27 * 4);
+
+TEST_TYPE_SIZE(ElementHeader, 60);
+TEST_FIELD(ElementHeader, kind, 0x00, 4);
+TEST_FIELD(ElementHeader, bitmap_id, 0x04, 4);
+TEST_FIELD(ElementHeader, x, 0x08, 4);
+TEST_FIELD(ElementHeader, y, 0x0C, 4);
+TEST_FIELD(ElementHeader, zero_10, 0x10, 4);
+TEST_FIELD(ElementHeader, zero_14, 0x14, 4);
+TEST_FIELD(ElementHeader, reference_x, 0x18, 4);
+TEST_FIELD(ElementHeader, reference_y, 0x1C, 4);
+TEST_FIELD(ElementHeader, gauge, 0x20, 4);
+TEST_FIELD(ElementHeader, zero_24, 0x24, 4);
+TEST_FIELD(ElementHeader, next, 0x28, 4);
+TEST_FIELD(ElementHeader, failures, 0x2C, 4);
+TEST_FIELD(ElementHeader, image_flags, 0x30, 4);
+TEST_FIELD(ElementHeader, zero_34, 0x34, 4);
+TEST_FIELD(ElementHeader, zero_38, 0x38, 4);
+
+TEST_TYPE_SIZE(VariableRecord, 28);
+TEST_FIELD(VariableRecord, id, 0x00, 4);
+TEST_FIELD(VariableRecord, pointer, 0x04, 4);
+TEST_FIELD(VariableRecord, type, 0x08, 4);
+TEST_FIELD(VariableRecord, value, 0x0C, 8);
+TEST_FIELD(VariableRecord, previous, 0x14, 8);
+
+TEST_TYPE_SIZE(FailureList, 12);
+TEST_FIELD(FailureList, zero, 0x00, 12);
+
+TEST_TYPE_SIZE(TooltipArguments, 24);
+TEST_FIELD(TooltipArguments, zero, 0x00, 24);
+
+TEST_TYPE_SIZE(StaticImageElement, 96);
+TEST_FIELD(StaticImageElement, header, 0x00, 60);
+TEST_FIELD(StaticImageElement, zero, 0x3C, 9 * 4);
+
+TEST_TYPE_SIZE(IconElement, 140);
+TEST_FIELD(IconElement, header, 0x00, 60);
+TEST_FIELD(IconElement, variable, 0x3C, 28);
+TEST_FIELD(IconElement, zero_58, 0x58, 4);
+TEST_FIELD(IconElement, selection_mode, 0x5C, 4);
+TEST_FIELD(IconElement, zero_60, 0x60, 4 * 4);
+TEST_FIELD(IconElement, picture_count, 0x70, 4);
+TEST_FIELD(IconElement, zero_74, 0x74, 4 * 4);
+TEST_FIELD(IconElement, value_callback, 0x84, 4);
+TEST_FIELD(IconElement, zero_88, 0x88, 4);
+
+TEST_TYPE_SIZE(NeedleMapPoint, 24);
+TEST_FIELD(NeedleMapPoint, x, 0x00, 4);
+TEST_FIELD(NeedleMapPoint, y, 0x04, 4);
+TEST_FIELD(NeedleMapPoint, value, 0x08, 8);
+TEST_FIELD(NeedleMapPoint, angle, 0x10, 8);
+
+TEST_TYPE_SIZE(NeedleElement, 236);
+TEST_FIELD(NeedleElement, header, 0x00, 60);
+TEST_FIELD(NeedleElement, variable, 0x3C, 28);
+TEST_FIELD(NeedleElement, zero_58, 0x58, 6 * 4);
+TEST_FIELD(NeedleElement, map, 0x70, 4);
+TEST_FIELD(NeedleElement, map_count, 0x74, 4);
+TEST_FIELD(NeedleElement, zero_78, 0x78, 26 * 4);
+TEST_FIELD(NeedleElement, value_callback, 0xE0, 4);
+TEST_FIELD(NeedleElement, zero_e4, 0xE4, 4);
+TEST_FIELD(NeedleElement, zero_e8, 0xE8, 4);
+
+TEST_TYPE_SIZE(SliderElement, 192);
+TEST_FIELD(SliderElement, header, 0x00, 60);
+TEST_FIELD(SliderElement, horizontal, 0x3C, 28);
+TEST_FIELD(SliderElement, zero_58, 0x58, 4);
+TEST_FIELD(SliderElement, horizontal_scale, 0x5C, 8);
+TEST_FIELD(SliderElement, zero_64, 0x64, 4);
+TEST_FIELD(SliderElement, vertical, 0x68, 28);
+TEST_FIELD(SliderElement, zero_84, 0x84, 4);
+TEST_FIELD(SliderElement, vertical_scale, 0x88, 8);
+TEST_FIELD(SliderElement, zero_90, 0x90, 6 * 4);
+TEST_FIELD(SliderElement, horizontal_callback, 0xA8, 4);
+TEST_FIELD(SliderElement, vertical_callback, 0xAC, 4);
+TEST_FIELD(SliderElement, zero_b0, 0xB0, 4 * 4);
+
+TEST_TYPE_SIZE(MouseAreaRecord, 44);
+TEST_FIELD(MouseAreaRecord, kind, 0x00, 4);
+TEST_FIELD(MouseAreaRecord, x, 0x04, 4);
+TEST_FIELD(MouseAreaRecord, y, 0x08, 4);
+TEST_FIELD(MouseAreaRecord, width, 0x0C, 4);
+TEST_FIELD(MouseAreaRecord, height, 0x10, 4);
+TEST_FIELD(MouseAreaRecord, cursor, 0x14, 4);
+TEST_FIELD(MouseAreaRecord, help_id, 0x18, 4);
+TEST_FIELD(MouseAreaRecord, flags, 0x1C, 4);
+TEST_FIELD(MouseAreaRecord, event_id, 0x20, 4);
+TEST_FIELD(MouseAreaRecord, callback, 0x24, 4);
+TEST_FIELD(MouseAreaRecord, tooltip, 0x24, 4);
+TEST_FIELD(MouseAreaRecord, none, 0x24, 4);
+TEST_FIELD(MouseAreaRecord, extra, 0x28, 4);
+
+// Where the value callbacks read: the value of each element's variable records.
+static_assert(first_value_offset == 0x48);
+static_assert(vertical_value_offset == 0x74);
+static_assert(offsetof(IconElement, variable) + offsetof(VariableRecord, value) == first_value_offset);
+static_assert(offsetof(NeedleElement, variable) + offsetof(VariableRecord, value) == first_value_offset);
+static_assert(offsetof(SliderElement, horizontal) + offsetof(VariableRecord, value) == first_value_offset);
+static_assert(offsetof(SliderElement, vertical) + offsetof(VariableRecord, value) == vertical_value_offset);
+
+// The named values.
+static_assert(module_id == 0x13);
+static_assert(interface_version == 0x800);
+static_assert(panel_service_table_id == 0xF);
+static_assert(fire_event_offset == 0x90);
+static_assert(look_up_variable_offset == 0xA0);
+static_assert(gauge_header_version == 0x320);
+static_assert(gauge_width_mm == 100);
+static_assert(kind::static_image == 0 && kind::needle == 1 && kind::slider == 3 && kind::icon == 4);
+static_assert(image_flags_plain == 0x83);
+static_assert(image_flags_needle == 0x4083);
+static_assert(icon_selection_mode == 3);
+static_assert(mouse_kind::terminator == 0 && mouse_kind::list_start == 1 && mouse_kind::click_area == 2 &&
+              mouse_kind::list_end == 3 && mouse_kind::tooltip == 4);
+static_assert(cursor_none == -1);
+static_assert(cursor_hand == 5);
+static_assert(mouse_left_single == 0x20000000);
+static_assert(mouse_left_repeat == 0x00200000);
+static_assert(mouse_flags_switch == 0x20000000);
+static_assert(mouse_flags_lever == 0x20200000);
+static_assert(service_bind == 4 && service_update == 6 && service_release == 12);
+static_assert(clamped_value_low == 0.0 && clamped_value_high == 100.0);
+static_assert(bitmap_resource_type == 2);
+static_assert(version_resource_type == 16 && version_resource_id == 1);
+static_assert(resource_language == 1033);
+
+constexpr bool same_text(const char* a, const char* b) {
+  for (; *a != '\0' || *b != '\0'; ++a, ++b)
+    if (*a != *b) return false;
+  return true;
+}
+static_assert(same_text(linkage_export, "Linkage"));
+static_assert(same_text(import_table_export, "ImportTable"));
+static_assert(same_text(sound_library_name, "GaugeSound"));
+static_assert(same_text(sound_play_entry, "GaugePlaySound"));
+static_assert(same_text(sound_stop_entry, "GaugeStopSound"));
+static_assert(same_text(sound_terminate_entry, "TerminateSounds"));
+
+}  // namespace
