@@ -136,15 +136,15 @@ TEST_F(Fixture, TheFirstAreaWhoseBoxAndFlagsMatchAnswers) {
 TEST_F(Fixture, HoverGivesTheTooltipAndTheCursorOfTheAreaUnderThePoint) {
   const Hover over_switch = session.hover(5, 5);
   EXPECT_EQ(over_switch.tooltip, "Drawing Fixture");
-  EXPECT_EQ(over_switch.cursor, 5);
+  EXPECT_EQ(over_switch.cursor, cursor_hand);
   ASSERT_TRUE(over_switch.area);
   EXPECT_EQ(click_area_number(gauge.model(), *over_switch.area), 1u);
   const Hover elsewhere = session.hover(20, 20);  // only the held-button area is here
-  EXPECT_EQ(elsewhere.cursor, 5);
+  EXPECT_EQ(elsewhere.cursor, cursor_hand);
   EXPECT_EQ(click_area_number(gauge.model(), *elsewhere.area), 4u);
   const Hover outside = session.hover(50, 50);
   EXPECT_EQ(outside.tooltip, "Drawing Fixture");
-  EXPECT_EQ(outside.cursor, -1);
+  EXPECT_EQ(outside.cursor, cursor_none);
   EXPECT_FALSE(outside.area);
 }
 

@@ -142,8 +142,8 @@ TEST(HostLoad, SoundModuleLoadsAndModelMatchesTheRecords) {
   const auto& m = gauge.model();
   EXPECT_EQ(m.name, "kel_fixture");
   EXPECT_EQ(m.library_name, "kel_fixture.gau");
-  EXPECT_EQ(m.header_version, 0x320u);
-  EXPECT_EQ(m.width_mm, 100u);
+  EXPECT_EQ(m.header_version, gauge_header_version);
+  EXPECT_EQ(m.width_mm, gauge_width_mm);
   EXPECT_EQ(m.tooltip(), "Fixture Gauge");
   const auto order = gauge_host::drawing_order(m);
   ASSERT_EQ(order.size(), 4u);
@@ -156,14 +156,14 @@ TEST(HostLoad, SoundModuleLoadsAndModelMatchesTheRecords) {
   ASSERT_EQ(order[2]->needle_map.size(), 3u);
   EXPECT_EQ(order[2]->needle_map[1].x, 40);
   EXPECT_EQ(order[2]->needle_map[1].value, 50.0);
-  EXPECT_EQ(order[2]->image_flags, 0x4083u);
+  EXPECT_EQ(order[2]->image_flags, image_flags_needle);
   EXPECT_EQ(order[3]->kind, gauge_host::ElementKind::slider);
   EXPECT_EQ(order[3]->vertical_variable.id, 128u);
   EXPECT_EQ(order[3]->vertical_scale, -2.0);
   ASSERT_EQ(m.mouse_areas.size(), 7u);
   EXPECT_EQ(m.mouse_areas[2].box, (gauge_host::Box{4, 4, 8, 8}));
-  EXPECT_EQ(m.mouse_areas[2].cursor, 5);
-  EXPECT_EQ(m.mouse_areas[3].flags, 0x20200000u);
+  EXPECT_EQ(m.mouse_areas[2].cursor, cursor_hand);
+  EXPECT_EQ(m.mouse_areas[3].flags, mouse_flags_lever);
 }
 
 TEST(HostLoad, DescribePrintsTheModelWithTheEventsEachAreaFires) {

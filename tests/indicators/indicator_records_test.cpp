@@ -37,14 +37,14 @@ TEST_P(IndicatorRecords, DialIsTheRootWithTheNeedleAsItsOneChild) {
   const LoadedGauge gauge(row.path);
   const auto& model = gauge.model();
   EXPECT_EQ(model.name, row.name);
-  EXPECT_EQ(model.width_mm, 100u);
+  EXPECT_EQ(model.width_mm, gauge_width_mm);
 
   const ElementModel& dial = model.root;
   EXPECT_EQ(dial.kind, ElementKind::static_image);
   EXPECT_EQ(dial.bitmap_id, row.dial_bitmap);
   EXPECT_EQ(dial.position, (gauge_host::Point{0, 0}));
   EXPECT_EQ(dial.reference, (gauge_host::Point{0, 0}));
-  EXPECT_EQ(dial.image_flags, 0x83u);
+  EXPECT_EQ(dial.image_flags, image_flags_plain);
   ASSERT_EQ(dial.children.size(), 1u);
 
   const ElementModel& needle = dial.children[0];
@@ -52,7 +52,7 @@ TEST_P(IndicatorRecords, DialIsTheRootWithTheNeedleAsItsOneChild) {
   EXPECT_EQ(needle.bitmap_id, row.needle_bitmap);
   EXPECT_EQ(needle.position, (gauge_host::Point{instrument.pivot_x, instrument.pivot_y}));
   EXPECT_EQ(needle.reference, (gauge_host::Point{instrument.hub_x, instrument.hub_y}));
-  EXPECT_EQ(needle.image_flags, 0x4083u);
+  EXPECT_EQ(needle.image_flags, image_flags_needle);
   EXPECT_EQ(needle.variable.id, row.variable);
   EXPECT_TRUE(needle.children.empty());
 
@@ -81,7 +81,7 @@ TEST_P(IndicatorRecords, MouseAreasAreATooltipAndNoClickArea) {
     SCOPED_TRACE(i);
     EXPECT_EQ(areas[i].kind, kinds[i]);
     EXPECT_EQ(areas[i].box, gauge_host::Box{});
-    EXPECT_EQ(areas[i].cursor, -1);
+    EXPECT_EQ(areas[i].cursor, cursor_none);
     EXPECT_EQ(areas[i].help_id, 0u);
     EXPECT_EQ(areas[i].flags, 0u);
     EXPECT_EQ(areas[i].event_id, 0u);
@@ -96,7 +96,7 @@ TEST_P(IndicatorRecords, MouseAreasAreATooltipAndNoClickArea) {
 TEST_P(IndicatorRecords, ServiceHandlerIsThePlainOne) {
   const LoadedGauge gauge(GetParam().path);
   HostServices::instance().clear();
-  for (std::uint32_t code : {4u, 6u, 6u, 12u}) gauge.service(code);
+  for (std::uint32_t code : {service_bind, service_update, service_update, service_release}) gauge.service(code);
   EXPECT_TRUE(HostServices::instance().calls().empty());
 }
 

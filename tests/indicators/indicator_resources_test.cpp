@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr WORD bitmap_type = 2;
-constexpr WORD version_type = 16;
+constexpr WORD bitmap_type = bitmap_resource_type;
+constexpr WORD version_type = version_resource_type;
 
 dib::Dib decode(const std::vector<std::uint8_t>& bytes) {
   dib::Dib picture;

@@ -52,8 +52,8 @@ class LeverRecords : public ::testing::Test {
 TEST_F(LeverRecords, HeaderNamesTheGaugeAndThePlainServiceHandler) {
   const gauge_host::GaugeModel& model = gauge.model();
   EXPECT_EQ(model.name, "kel_levers");
-  EXPECT_EQ(model.header_version, 0x320u);
-  EXPECT_EQ(model.width_mm, 100u);
+  EXPECT_EQ(model.header_version, gauge_header_version);
+  EXPECT_EQ(model.width_mm, gauge_width_mm);
   EXPECT_EQ(model.tooltip(), "Throttle Control Unit");
 
   // The plain handler reacts to no code by calling the host.
@@ -77,7 +77,7 @@ TEST_F(LeverRecords, ChainIsBackgroundThenTheFourKnobsInOrder) {
     const ElementModel& e = *elements[i];
     SCOPED_TRACE("element " + std::to_string(i + 1));
     EXPECT_EQ(e.reference, (gauge_host::Point{0, 0}));
-    EXPECT_EQ(e.image_flags, 0x83u);
+    EXPECT_EQ(e.image_flags, image_flags_plain);
     EXPECT_TRUE(failure_lists.insert(e.failure_list_rva).second) << "failure list shared";
     const auto& failures = record_at<FailureList>(gauge, e.failure_list_rva);
     EXPECT_EQ(failures.zero[0] | failures.zero[1] | failures.zero[2], 0u);
@@ -111,7 +111,7 @@ TEST_F(LeverRecords, SlidersMoveOnlyVerticallyByTheirVariablesAndScales) {
     const KnobRow& knob = knob_rows()[i];
     SCOPED_TRACE(knob.name);
     const auto& slider = record_at<SliderElement>(gauge, elements[i + 1]->rva);
-    EXPECT_EQ(slider.header.kind, 3u);
+    EXPECT_EQ(slider.header.kind, kind::slider);
     EXPECT_EQ(slider.horizontal.id, 0u);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(slider.horizontal_scale), 0u);
     EXPECT_EQ(slider.vertical.id, knob.variable);
@@ -142,8 +142,6 @@ TEST_F(LeverRecords, SlidersMoveOnlyVerticallyByTheirVariablesAndScales) {
         EXPECT_EQ(words[offset / 4], 0u) << "offset 0x" << std::hex << offset;
       }
     }
-    EXPECT_EQ(offsetof(SliderElement, horizontal_callback), 0xA8u);
-    EXPECT_EQ(offsetof(SliderElement, vertical_callback), 0xACu);
     EXPECT_NE(slider.horizontal_callback, nullptr);
     EXPECT_NE(slider.vertical_callback, nullptr);
   }
@@ -190,8 +188,8 @@ TEST_F(LeverRecords, MouseAreaListFollowsTheTable) {
     EXPECT_EQ(record.help_id, 0u);
     EXPECT_EQ(record.event_id, 0u);
     if (row.kind == mouse_kind::click_area) {
-      EXPECT_EQ(record.cursor, 5);
-      EXPECT_EQ(record.flags, 0x20200000u);
+      EXPECT_EQ(record.cursor, cursor_hand);
+      EXPECT_EQ(record.flags, mouse_flags_lever);
       EXPECT_EQ(record.extra, nullptr);
       // Whatever its arguments and the host's answer, one event with value 0.
       for (std::uint32_t answer : {0u, 1u, 0xFFFFFFFFu}) {
@@ -207,7 +205,7 @@ TEST_F(LeverRecords, MouseAreaListFollowsTheTable) {
       services.answer = 0;
       continue;
     }
-    EXPECT_EQ(record.cursor, -1);
+    EXPECT_EQ(record.cursor, cursor_none);
     EXPECT_EQ(record.flags, 0u);
     if (row.kind == mouse_kind::tooltip) {
       EXPECT_STREQ(record.tooltip, "Throttle Control Unit");

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr WORD bitmap_type = 2;
-constexpr WORD version_type = 16;
+constexpr WORD bitmap_type = bitmap_resource_type;
+constexpr WORD version_type = version_resource_type;
 
 struct BitmapRow {
   std::uint32_t id;

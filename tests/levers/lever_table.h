@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/module_interface.h"
+
 struct KnobRow {
   std::string name;
   std::uint32_t bitmap;
@@ -43,18 +45,18 @@ struct AreaRow {
 // The whole mouse-area list in order.
 inline const std::vector<AreaRow>& area_rows() {
   static const std::vector<AreaRow> rows = {
-      {1, 0, 0, 0, 0, 0},
-      {4, 0, 0, 0, 0, 0},
-      {2, 95, 48, 35, 93, 65964},     // left throttle, upper
-      {2, 94, 141, 44, 107, 65966},   // left throttle, lower
-      {2, 176, 49, 33, 90, 65969},    // right throttle, upper
-      {2, 175, 140, 37, 106, 65971},  // right throttle, lower
-      {2, 15, 51, 31, 84, 66004},     // left pitch, upper
-      {2, 15, 136, 36, 107, 66006},   // left pitch, lower
-      {2, 255, 46, 28, 84, 66009},    // right pitch, upper
-      {2, 255, 131, 32, 108, 66011},  // right pitch, lower
-      {3, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0},
+      {mouse_kind::list_start, 0, 0, 0, 0, 0},
+      {mouse_kind::tooltip, 0, 0, 0, 0, 0},
+      {mouse_kind::click_area, 95, 48, 35, 93, 65964},     // left throttle, upper
+      {mouse_kind::click_area, 94, 141, 44, 107, 65966},   // left throttle, lower
+      {mouse_kind::click_area, 176, 49, 33, 90, 65969},    // right throttle, upper
+      {mouse_kind::click_area, 175, 140, 37, 106, 65971},  // right throttle, lower
+      {mouse_kind::click_area, 15, 51, 31, 84, 66004},     // left pitch, upper
+      {mouse_kind::click_area, 15, 136, 36, 107, 66006},   // left pitch, lower
+      {mouse_kind::click_area, 255, 46, 28, 84, 66009},    // right pitch, upper
+      {mouse_kind::click_area, 255, 131, 32, 108, 66011},  // right pitch, lower
+      {mouse_kind::list_end, 0, 0, 0, 0, 0},
+      {mouse_kind::terminator, 0, 0, 0, 0, 0},
   };
   return rows;
 }

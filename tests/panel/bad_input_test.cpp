@@ -78,7 +78,7 @@ const BadInput table[] = {
        const std::uint32_t other_header = static_cast<std::uint32_t>(other.base() + other.model().header_rva);
        for (std::uint32_t header : {0u, 1u, 0xFFFFFFFFu, 0x80000000u, other_header}) {
          for (std::uint32_t extra : odd_words) {
-           for (std::uint32_t code : {4u, 6u, 6u, 12u, 6u, 12u}) {
+           for (std::uint32_t code : {service_bind, service_update, service_update, service_release, service_update, service_release}) {
              if (std::string fault = p.service(m, code, extra, header); !fault.empty()) return fault;
            }
          }

@@ -148,7 +148,7 @@ ModuleLayout ModuleLayout::of(const std::string& path) {
   }
   auto add_resource = [&](LPCSTR type, std::uint32_t id, const std::string& what) {
     HRSRC found = FindResourceExA(gauge.handle(), type, MAKEINTRESOURCEA(id),
-                                  MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+                                  resource_language);
     if (found == nullptr) return;
     const auto* data = static_cast<const std::uint8_t*>(LockResource(LoadResource(gauge.handle(), found)));
     const DWORD size = SizeofResource(gauge.handle(), found);

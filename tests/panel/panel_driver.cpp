@@ -84,7 +84,7 @@ PanelDriver::~PanelDriver() {
 }
 
 std::string PanelDriver::check_library() const {
-  const bool loaded = GetModuleHandleA("GaugeSound") != nullptr;
+  const bool loaded = GetModuleHandleA(sound_library_name) != nullptr;
   const int references = loader_reference_count(L"GaugeSound.dll");
   const SoundCounts counts = sound_counts();
   std::string fault;
@@ -156,7 +156,7 @@ std::string PanelDriver::module_works(std::size_t module) {
 }
 
 std::string PanelDriver::other_holder_loads() {
-  if (HMODULE h = LoadLibraryA("GaugeSound")) other_handles_.push_back(h);
+  if (HMODULE h = LoadLibraryA(sound_library_name)) other_handles_.push_back(h);
   model_.other_holder_loads();
   const std::string fault = check_library();
   return fault.empty() ? fault : "outside holder loads: " + fault;
@@ -206,7 +206,7 @@ std::string PanelDriver::release_all() {
   for (std::size_t m = 0; m < modules_.size(); ++m) {
     if (std::string fault = service(m, 12); !fault.empty()) return fault;
   }
-  if (GetModuleHandleA("GaugeSound") != nullptr)
+  if (GetModuleHandleA(sound_library_name) != nullptr)
     return "GaugeSound is still loaded after every module released it";
   return {};
 }

@@ -16,7 +16,7 @@ struct Chain {
       lists[i][1] = &elements[0];
       elements[i].next = lists[i];
     }
-    for (int i = 0; i < 3; ++i) elements[i].image_flags = 0x83;
+    for (int i = 0; i < 3; ++i) elements[i].image_flags = image_flags_plain;
   }
 };
 
@@ -36,18 +36,18 @@ TEST(ElementAt, WalksTheFirstEntryOfEachNextElementList) {
 TEST(ElementFlags, SetAndClearChangeOnlyTheFoundElementsFlags) {
   Chain chain;
   element_set_flags(&chain.elements[0], 1, 0x4000);
-  EXPECT_EQ(chain.elements[1].image_flags, 0x4083u);
+  EXPECT_EQ(chain.elements[1].image_flags, image_flags_needle);
   element_set_flags(&chain.elements[0], 1, 0x4003);  // bits already set stay set
-  EXPECT_EQ(chain.elements[1].image_flags, 0x4083u);
+  EXPECT_EQ(chain.elements[1].image_flags, image_flags_needle);
   element_clear_flags(&chain.elements[0], 1, 0x4000);
-  EXPECT_EQ(chain.elements[1].image_flags, 0x83u);
+  EXPECT_EQ(chain.elements[1].image_flags, image_flags_plain);
   element_clear_flags(&chain.elements[0], 1, 0x4000);  // bits already clear stay clear
-  EXPECT_EQ(chain.elements[1].image_flags, 0x83u);
+  EXPECT_EQ(chain.elements[1].image_flags, image_flags_plain);
   element_set_flags(&chain.elements[0], 2, 0);
   element_clear_flags(&chain.elements[0], 2, 0);
   element_set_flags(&chain.elements[0], 3, 0xFFFFFFFF);  // past the end: nothing changes
   element_clear_flags(nullptr, 0, 0xFFFFFFFF);
-  for (const ElementHeader& e : chain.elements) EXPECT_EQ(e.image_flags, 0x83u);
+  for (const ElementHeader& e : chain.elements) EXPECT_EQ(e.image_flags, image_flags_plain);
   EXPECT_EQ(chain.elements[0].next, chain.lists[0]);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/module_interface.h"
 #include "tests/panel/shipped_modules.h"
 #include "tests/support/pe_file.h"
 
@@ -110,19 +111,19 @@ TEST(ModuleFile, StoredRecordsHoldTheirFixedValues) {
     const PeFile pe = PeFile::read(f.path);
     const std::uint32_t import = pe.find_export("ImportTable")->rva;
     for (std::uint32_t i = 0; i < 4; ++i) {
-      EXPECT_EQ(pe.u32_at_rva(import + 4 * i), i == 0 ? 0xFu : 0u) << "ImportTable dword " << i;
+      EXPECT_EQ(pe.u32_at_rva(import + 4 * i), i == 0 ? panel_service_table_id : 0u) << "ImportTable dword " << i;
     }
     const std::uint32_t linkage = pe.find_export("Linkage")->rva;
-    EXPECT_EQ(pe.u32_at_rva(linkage + 0x00), 0x13u);
+    EXPECT_EQ(pe.u32_at_rva(linkage + 0x00), module_id);
     EXPECT_TRUE(in_code(pe, pe.u32_at_rva(linkage + 0x04))) << "init entry";
     EXPECT_TRUE(in_code(pe, pe.u32_at_rva(linkage + 0x08))) << "deinit entry";
     EXPECT_EQ(pe.u32_at_rva(linkage + 0x0C), 0u);
     EXPECT_EQ(pe.u32_at_rva(linkage + 0x10), 0u);
-    EXPECT_EQ(pe.u32_at_rva(linkage + 0x14), 0x800u);
+    EXPECT_EQ(pe.u32_at_rva(linkage + 0x14), interface_version);
     const std::uint32_t header = pe.u32_at_rva(linkage + 0x18) - pe.image_base;
     EXPECT_EQ(pe.u32_at_rva(linkage + 0x1C), 0u);
-    EXPECT_EQ(pe.u32_at_rva(header), 0x320u);
-    EXPECT_EQ(pe.u32_at_rva(header + 0x2C), 100u);
+    EXPECT_EQ(pe.u32_at_rva(header), gauge_header_version);
+    EXPECT_EQ(pe.u32_at_rva(header + 0x2C), gauge_width_mm);
   }
 }
 

@@ -27,7 +27,7 @@ class ServiceHandler : public ::testing::Test {
     gauges_.clear();
     // Leave no library behind for the next test, but say so.
     int leaked = 0;
-    while (HMODULE left = GetModuleHandleA("GaugeSound")) {
+    while (HMODULE left = GetModuleHandleA(sound_library_name)) {
       FreeLibrary(left);
       ++leaked;
     }
@@ -103,7 +103,7 @@ TEST_F(ServiceHandler, BindReleaseTwiceLoadsAndReleasesTwice) {
 
 TEST_F(ServiceHandler, UpdateUsesALibraryAnotherHolderLoadedWithoutTakingAReference) {
   use_sound_library(SoundLibrary::full);
-  HMODULE other = LoadLibraryA("GaugeSound");
+  HMODULE other = LoadLibraryA(sound_library_name);
   ASSERT_NE(other, nullptr);
   const LoadedGauge& gauge = load(MODULE_kel_fixture);
   gauge.service(update);
@@ -118,7 +118,7 @@ TEST_F(ServiceHandler, UpdateUsesALibraryAnotherHolderLoadedWithoutTakingARefere
 
 TEST_F(ServiceHandler, ReleaseNeverGivesBackAReferenceItDidNotTake) {
   use_sound_library(SoundLibrary::full);
-  HMODULE other = LoadLibraryA("GaugeSound");
+  HMODULE other = LoadLibraryA(sound_library_name);
   ASSERT_NE(other, nullptr);
   const LoadedGauge& gauge = load(MODULE_kel_fixture);
   gauge.service(update);
@@ -133,7 +133,7 @@ TEST_F(ServiceHandler, ReleaseNeverGivesBackAReferenceItDidNotTake) {
 
 TEST_F(ServiceHandler, BindWhileAnotherHolderHasItTakesAndGivesBackItsOwn) {
   use_sound_library(SoundLibrary::full);
-  HMODULE other = LoadLibraryA("GaugeSound");
+  HMODULE other = LoadLibraryA(sound_library_name);
   const LoadedGauge& gauge = load(MODULE_kel_fixture);
   gauge.service(bind);
   FreeLibrary(other);

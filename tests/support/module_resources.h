@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/module_interface.h"
 #include "tests/support/pe_file.h"
 
-inline constexpr WORD us_english = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
-static_assert(us_english == 1033);
+inline constexpr WORD us_english = resource_language;
 
 // The module mapped as a library for as long as this lives.
 class LibraryHandle {

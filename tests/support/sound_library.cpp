@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "runtime/module_interface.h"
+
 namespace {
 SoundCounts counts;
 }
@@ -35,6 +37,6 @@ void use_sound_library(SoundLibrary kind) {
   reset_sound_counts();
 }
 
-bool sound_library_loaded() { return GetModuleHandleA("GaugeSound") != nullptr; }
+bool sound_library_loaded() { return GetModuleHandleA(sound_library_name) != nullptr; }
 SoundCounts sound_counts() { return counts; }
 void reset_sound_counts() { counts = {}; }

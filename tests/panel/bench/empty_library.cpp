@@ -5,12 +5,14 @@
 
 #include <cstdint>
 
+#include "runtime/module_interface.h"
+
 extern "C" {
 BOOL WINAPI dll_entry(HINSTANCE, DWORD, LPVOID) { return TRUE; }
 
 void __stdcall empty_service(const void*, std::uint32_t, std::uint32_t) {}
 
 double __stdcall empty_value(const void* element) {
-  return *reinterpret_cast<const double*>(static_cast<const char*>(element) + 0x48);
+  return *reinterpret_cast<const double*>(static_cast<const char*>(element) + first_value_offset);
 }
 }

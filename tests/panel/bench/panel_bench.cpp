@@ -171,7 +171,7 @@ int main() {
   // The sound library as a running host has it: loaded already by another
   // holder, so binding takes a reference and releasing gives it back.
   SetDllDirectoryA(PANEL_SOUND_LIBRARY_DIR);
-  HMODULE sound = LoadLibraryA("GaugeSound");
+  HMODULE sound = LoadLibraryA(sound_library_name);
 
   std::printf("Module files (overhead = file size - bitmaps and version block; target <= %zu bytes)\n\n",
               overhead_target);
