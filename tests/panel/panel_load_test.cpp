@@ -98,7 +98,7 @@ TEST(PanelLoad, LibraryUnloadedByItsLastOtherHolderBetweenUpdateAndRelease) {
     ASSERT_EQ(panel.other_holder_loads(), "");
     ASSERT_EQ(panel.service(m, 6), "");
     ASSERT_EQ(panel.other_holder_frees(), "");
-    ASSERT_EQ(GetModuleHandleA("GaugeSound"), nullptr) << "the update took a reference";
+    ASSERT_EQ(GetModuleHandleA(sound_library_name), nullptr) << "the update took a reference";
     ASSERT_EQ(panel.module_works(m), "");
     ASSERT_EQ(panel.service(m, 12), "");
 
@@ -106,7 +106,7 @@ TEST(PanelLoad, LibraryUnloadedByItsLastOtherHolderBetweenUpdateAndRelease) {
     ASSERT_EQ(panel.service(other, 4), "");
     ASSERT_EQ(panel.service(m, 6), "");
     ASSERT_EQ(panel.service(other, 12), "");
-    ASSERT_EQ(GetModuleHandleA("GaugeSound"), nullptr);
+    ASSERT_EQ(GetModuleHandleA(sound_library_name), nullptr);
     ASSERT_EQ(panel.service(m, 12), "");
   }
   EXPECT_EQ(sound_counts().terminated, static_cast<int>(3 * count));
@@ -119,16 +119,16 @@ auto load_cycles(const std::string& path) {
   return [path, cycles = 10]() mutable {
     for (int i = 0; i < cycles; ++i) {
       const gauge_host::LoadedGauge gauge(path);
-      if (i % 10 == 0) gauge.service(4);
-      if (i % 10 == 0) gauge.service(6);
+      if (i % 10 == 0) gauge.service(service_bind);
+      if (i % 10 == 0) gauge.service(service_update);
       for (const auto* e : gauge_host::drawing_order(gauge.model())) {
         if (e->value_callback_rva != 0) gauge.value(*e, 42.0);
       }
       for (const auto& area : gauge.model().mouse_areas) gauge.click(area);
-      if (i % 10 == 0) gauge.service(12);
+      if (i % 10 == 0) gauge.service(service_release);
       gauge_host::HostServices::instance().clear();
     }
-    ASSERT_EQ(GetModuleHandleA("GaugeSound"), nullptr);
+    ASSERT_EQ(GetModuleHandleA(sound_library_name), nullptr);
     cycles = 1000;
   };
 }
