@@ -16,8 +16,10 @@ struct Box {
   std::int32_t y = 0;
   std::int32_t width = 0;
   std::int32_t height = 0;
+  // Edges summed in 64 bits: a box at the ends of the range holds no surprise.
   constexpr bool contains(std::int32_t px, std::int32_t py) const {
-    return px >= x && py >= y && px < x + width && py < y + height;
+    return px >= x && py >= y && std::int64_t{px} < std::int64_t{x} + width &&
+           std::int64_t{py} < std::int64_t{y} + height;
   }
   bool operator==(const Box&) const = default;
 };

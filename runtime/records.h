@@ -18,11 +18,19 @@
 
 #include "runtime/module_interface.h"
 
-#if !defined(_WIN32) || defined(_WIN64)
-#error "The gauge records describe a 32-bit Windows module."
-#endif
-
+#if defined(_WIN32) && !defined(_WIN64)
 #define GAUGE_CALL __stdcall
+// In a module, and in the host on Windows, an address field is a pointer the
+// loader relocates.
+template <typename Pointer>
+using Address = Pointer;
+#else
+// Elsewhere only the host's portable parts see these records, as bytes read
+// from a module file: an address field is its plain 32-bit value there.
+#define GAUGE_CALL
+template <typename Pointer>
+using Address = std::uint32_t;
+#endif
 
 #pragma pack(push, 4)
 
@@ -47,20 +55,20 @@ struct HostServiceTable;  // the host's; modules only index into it
 // anything in the module; module code reads it on every call into the host.
 struct HostImportRecord {
   std::uint32_t table_id;
-  const HostServiceTable* table;  // written by the host
+  Address<const HostServiceTable*> table;  // written by the host
   std::uint32_t end_id;
-  const void* end_address;
+  Address<const void*> end_address;
 };
 
 // Exported as Linkage. Host: reads it after loading; writes nothing.
 struct ModuleLinkage {
   std::uint32_t module_id;
-  LifecycleFn init;
-  LifecycleFn deinit;
+  Address<LifecycleFn> init;
+  Address<LifecycleFn> deinit;
   std::uint32_t flags;
   std::uint32_t priority;
   std::uint32_t interface_version;
-  const GaugeHeader* gauges[2];  // one header, then the null end
+  Address<const GaugeHeader*> gauges[2];  // one header, then the null end
 };
 
 // Inside an element (and once on its own for the variant service handler).
@@ -68,7 +76,7 @@ struct ModuleLinkage {
 // every call of the element's value callback, which reads only `value`.
 struct VariableRecord {
   std::uint32_t id;
-  const void* pointer;
+  Address<const void*> pointer;
   std::uint32_t type;
   double value;  // written by the host before it asks the value callback
   double previous;
@@ -96,10 +104,10 @@ struct ElementHeader {
   std::int32_t zero_14;
   std::int32_t reference_x;
   std::int32_t reference_y;
-  const GaugeHeader* gauge;
-  const void* zero_24;
-  ElementHeader* const* next;  // null-terminated list of children, or null
-  const FailureList* failures;
+  Address<const GaugeHeader*> gauge;
+  Address<const void*> zero_24;
+  Address<ElementHeader* const*> next;  // null-terminated list of children, or null
+  Address<const FailureList*> failures;
   std::uint32_t image_flags;
   std::uint32_t zero_34;
   std::uint32_t zero_38;
@@ -122,7 +130,7 @@ struct IconElement {
   std::uint32_t zero_60[4];
   std::uint32_t picture_count;
   std::uint32_t zero_74[4];
-  ValueCallbackFn value_callback;
+  Address<ValueCallbackFn> value_callback;
   std::uint32_t zero_88;
 };
 
@@ -142,10 +150,10 @@ struct NeedleElement {
   ElementHeader header;
   VariableRecord variable;
   std::uint32_t zero_58[6];
-  const NeedleMapPoint* map;
+  Address<const NeedleMapPoint*> map;
   std::uint32_t map_count;
   std::uint32_t zero_78[26];
-  ValueCallbackFn value_callback;
+  Address<ValueCallbackFn> value_callback;
   std::uint32_t zero_e4;
   std::uint32_t zero_e8;
 };
@@ -162,8 +170,8 @@ struct SliderElement {
   std::uint32_t zero_84;
   double vertical_scale;
   std::uint32_t zero_90[6];
-  ValueCallbackFn horizontal_callback;
-  ValueCallbackFn vertical_callback;
+  Address<ValueCallbackFn> horizontal_callback;
+  Address<ValueCallbackFn> vertical_callback;
   std::uint32_t zero_b0[4];
 };
 
@@ -181,24 +189,24 @@ struct MouseAreaRecord {
   std::uint32_t flags;
   std::uint32_t event_id;
   union {
-    MouseCallbackFn callback;  // click area
-    const char* tooltip;       // tooltip record
-    const void* none;
+    Address<MouseCallbackFn> callback;  // click area
+    Address<const char*> tooltip;       // tooltip record
+    Address<const void*> none;
   };
-  const TooltipArguments* extra;  // tooltip record only
+  Address<const TooltipArguments*> extra;  // tooltip record only
 };
 
 // The gauge, listed in Linkage. Read by the host when it builds the gauge;
 // `service_handler` is called at every service point (module_interface.h).
 struct GaugeHeader {
   std::uint32_t version;
-  const char* name;
-  ElementHeader* const* element_list;  // the element-list slot: the root
+  Address<const char*> name;
+  Address<ElementHeader* const*> element_list;  // the element-list slot: the root
   std::uint32_t zero_0c[8];
   std::uint32_t width_mm;
   std::uint32_t zero_30[8];
-  const MouseAreaRecord* mouse_areas;
-  ServiceHandlerFn service_handler;
+  Address<const MouseAreaRecord*> mouse_areas;
+  Address<ServiceHandlerFn> service_handler;
   std::uint32_t zero_58[27];
 };
 

@@ -37,8 +37,7 @@ std::map<std::uint32_t, Wanted> wanted_bitmaps(const GaugeModel& model) {
   wanted[model.root.bitmap_id].opaque = true;
   for (const ElementModel* e : drawing_order(model)) {
     if (e == &model.root) continue;
-    const std::uint32_t count = e->kind == ElementKind::icon ? std::max<std::uint32_t>(e->picture_count, 1) : 1;
-    for (std::uint32_t i = 0; i < count; ++i) wanted[e->bitmap_id + i].see_through = true;
+    for (const std::uint32_t id : bitmap_ids(*e)) wanted[id].see_through = true;
   }
   return wanted;
 }

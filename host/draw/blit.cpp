@@ -7,27 +7,38 @@
 
 namespace gauge_host {
 
-void draw_opaque(Image& canvas, const Image& picture, Point top_left) {
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x)
-      if (canvas.contains(top_left.x + x, top_left.y + y))
-        canvas.at(top_left.x + x, top_left.y + y) = picture.at(x, y);
+namespace {
+
+// Calls put(canvas x, canvas y, picture pixel) for every picture pixel that
+// lands on the canvas, and for no other.
+template <typename Put>
+void each_overlap(const Image& canvas, const Image& picture, Offset at, Put put) {
+  const std::int64_t x_from = std::max<std::int64_t>(0, -at.x);
+  const std::int64_t x_to = std::min<std::int64_t>(picture.width(), canvas.width() - at.x);
+  const std::int64_t y_from = std::max<std::int64_t>(0, -at.y);
+  const std::int64_t y_to = std::min<std::int64_t>(picture.height(), canvas.height() - at.y);
+  for (std::int64_t y = y_from; y < y_to; ++y)
+    for (std::int64_t x = x_from; x < x_to; ++x)
+      put(static_cast<int>(at.x + x), static_cast<int>(at.y + y), picture.at(static_cast<int>(x), static_cast<int>(y)));
 }
 
-void draw_see_through(Image& canvas, const Image& picture, Point top_left) {
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x) {
-      const Rgb c = picture.at(x, y);
-      if (!is_see_through(c) && canvas.contains(top_left.x + x, top_left.y + y))
-        canvas.at(top_left.x + x, top_left.y + y) = c;
-    }
+}  // namespace
+
+void draw_opaque(Image& canvas, const Image& picture, Offset top_left) {
+  each_overlap(canvas, picture, top_left, [&](int x, int y, Rgb c) { canvas.at(x, y) = c; });
+}
+
+void draw_see_through(Image& canvas, const Image& picture, Offset top_left) {
+  each_overlap(canvas, picture, top_left, [&](int x, int y, Rgb c) {
+    if (!is_see_through(c)) canvas.at(x, y) = c;
+  });
 }
 
 namespace {
 
 // Sine and cosine, exact at quarter turns so that those draw pixel for pixel.
 void turn_factors(double degrees, double& cosine, double& sine) {
-  double d = std::fmod(degrees, 360.0);
+  double d = std::isfinite(degrees) ? std::fmod(degrees, 360.0) : 0.0;
   if (d < 0) d += 360.0;
   const double quarters = d / 90.0;
   if (std::abs(quarters - std::round(quarters)) < 1e-9) {
@@ -55,6 +66,8 @@ Premultiplied texel(const Image& picture, int x, int y) {
 }
 
 Premultiplied sample(const Image& picture, double sx, double sy) {
+  // Far outside (or no number): nothing there, and no integer to overflow.
+  if (!(sx > -2.0 && sy > -2.0 && sx < picture.width() + 1.0 && sy < picture.height() + 1.0)) return {};
   const double fx0 = std::floor(sx), fy0 = std::floor(sy);
   const double fx = sx - fx0, fy = sy - fy0;
   const int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
@@ -85,24 +98,26 @@ void draw_turned(Image& canvas, const Image& picture, Point pivot, Point place, 
   double cosine = 1, sine = 0;
   turn_factors(degrees, cosine, sine);
 
-  // Canvas area the turned picture can reach, in offsets from the pivot.
+  // Canvas area the turned picture can reach, in offsets from the pivot; all
+  // in doubles, which hold any sum of the module's 32-bit values exactly.
   double min_x = 0, max_x = 0, min_y = 0, max_y = 0;
-  const double left = -pivot.x - 1.0, right = picture.width() - pivot.x;
-  const double top = -pivot.y - 1.0, bottom = picture.height() - pivot.y;
+  const double left = -double(pivot.x) - 1.0, right = picture.width() - double(pivot.x);
+  const double top = -double(pivot.y) - 1.0, bottom = picture.height() - double(pivot.y);
   for (double cx : {left, right})
     for (double cy : {top, bottom}) {
       const double x = cosine * cx - sine * cy, y = sine * cx + cosine * cy;
       min_x = std::min(min_x, x), max_x = std::max(max_x, x);
       min_y = std::min(min_y, y), max_y = std::max(max_y, y);
     }
-  const int x_from = std::max(0, place.x + static_cast<int>(std::floor(min_x)) - 1);
-  const int x_to = std::min(canvas.width() - 1, place.x + static_cast<int>(std::ceil(max_x)) + 1);
-  const int y_from = std::max(0, place.y + static_cast<int>(std::floor(min_y)) - 1);
-  const int y_to = std::min(canvas.height() - 1, place.y + static_cast<int>(std::ceil(max_y)) + 1);
+  const double x_from = std::max(0.0, place.x + std::floor(min_x) - 1);
+  const double x_to = std::min(canvas.width() - 1.0, place.x + std::ceil(max_x) + 1);
+  const double y_from = std::max(0.0, place.y + std::floor(min_y) - 1);
+  const double y_to = std::min(canvas.height() - 1.0, place.y + std::ceil(max_y) + 1);
+  if (!(x_from <= x_to && y_from <= y_to)) return;
 
-  for (int y = y_from; y <= y_to; ++y)
-    for (int x = x_from; x <= x_to; ++x) {
-      const double dx = x - place.x, dy = y - place.y;
+  for (int y = static_cast<int>(y_from); y <= static_cast<int>(y_to); ++y)
+    for (int x = static_cast<int>(x_from); x <= static_cast<int>(x_to); ++x) {
+      const double dx = x - double(place.x), dy = y - double(place.y);
       // The inverse turn finds where in the picture this canvas pixel lies.
       const double sx = pivot.x + cosine * dx + sine * dy;
       const double sy = pivot.y - sine * dx + cosine * dy;

@@ -14,8 +14,8 @@ std::uint32_t icon_picture_index(double value, std::uint32_t picture_count) {
 }
 
 double direction_toward(Point from, Point to) {
-  const double dx = to.x - from.x;
-  const double dy = to.y - from.y;
+  const double dx = double(to.x) - from.x;
+  const double dy = double(to.y) - from.y;
   double degrees = std::atan2(dx, -dy) * 180.0 / std::numbers::pi;
   if (degrees < 0.0) degrees += 360.0;
   return degrees >= 360.0 ? degrees - 360.0 : degrees;
@@ -33,7 +33,9 @@ double needle_direction(const std::vector<NeedlePoint>& map, Point pivot, double
     double sweep = direction(b) - from;  // clockwise, so always forward
     if (sweep < 0.0) sweep += 360.0;
     const double span = b.value - a.value;
-    const double t = span > 0.0 ? (value - a.value) / span : 1.0;
+    double t = span > 0.0 ? (value - a.value) / span : 1.0;
+    if (!(t >= 0.0)) t = 0.0;  // no number (infinite ends): the first point
+    if (t > 1.0) t = 1.0;
     const double result = from + t * sweep;
     return result >= 360.0 ? result - 360.0 : result;
   }

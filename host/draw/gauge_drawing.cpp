@@ -7,8 +7,8 @@ namespace gauge_host {
 
 namespace {
 
-Point top_left(const ElementModel& e) {
-  return {e.position.x - e.reference.x, e.position.y - e.reference.y};
+Offset top_left(const ElementModel& e) {
+  return {std::int64_t{e.position.x} - e.reference.x, std::int64_t{e.position.y} - e.reference.y};
 }
 
 // Needle pictures are drawn lying flat, tip to the right: pointing at 90
@@ -28,7 +28,7 @@ void draw_element(Image& canvas, const ElementModel& e, PictureSource& pictures,
       const double h = values.value(e);
       const double v = values.vertical_value(e);
       const Point shift = slider_shift(h, e.horizontal_scale, v, e.vertical_scale);
-      const Point at = top_left(e);
+      const Offset at = top_left(e);
       draw_see_through(canvas, pictures.picture(e.bitmap_id), {at.x + shift.x, at.y + shift.y});
       return;
     }

@@ -1,6 +1,8 @@
 #include "host/draw/label_text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include <stb/stb_easy_font.h>
@@ -23,13 +25,15 @@ int label_width(const std::string& text) {
 int label_height() { return 7 + 2 * padding; }
 
 void draw_label(Image& image, int x, int y, const std::string& text, Rgb ink, Rgb plate) {
-  const int width = label_width(text), height = label_height();
-  for (int py = y; py < y + height; ++py)
-    for (int px = x; px < x + width; ++px)
-      if (image.contains(px, py)) image.at(px, py) = plate;
+  const std::int64_t width = label_width(text), height = label_height();
+  // Wholly off the picture: nothing to write (and no coordinate to overflow).
+  if (x >= image.width() || y >= image.height() || x + width <= 0 || y + height <= 0) return;
+  for (int py = std::max(y, 0); py < std::min<std::int64_t>(y + height, image.height()); ++py)
+    for (int px = std::max(x, 0); px < std::min<std::int64_t>(x + width, image.width()); ++px)
+      image.at(px, py) = plate;
 
   std::vector<Vertex> quads(text.size() * 80 + 4);
-  const int count = stb_easy_font_print(float(x + padding), float(y + padding), const_cast<char*>(text.c_str()),
+  const int count = stb_easy_font_print(float(x) + padding, float(y) + padding, const_cast<char*>(text.c_str()),
                                         nullptr, quads.data(), int(quads.size() * sizeof(Vertex)));
   // Every quad is an axis-aligned run of whole pixels.
   for (int q = 0; q < count; ++q) {

@@ -7,6 +7,8 @@
 #include "host/loading/host_services.h"
 #include "host/loading/model_reader.h"
 #include "host/loading/module_image.h"
+#include "host/loading/module_file.h"
+#include "host/loading/module_resources.h"
 #include "host/loading/windows_error.h"
 #include "host/model/path_text.h"
 #include "runtime/records.h"
@@ -32,21 +34,30 @@ void fill_import_table(const ModuleImage& image, std::uint32_t import_table) {
   if (!filled) image.fail("ImportTable asks for no panel service table (id " + hex(panel_service_table_id) + ")");
 }
 
-std::optional<std::vector<std::uint8_t>> resource(HMODULE module, LPCSTR type, std::uint32_t id) {
-  HRSRC found = FindResourceExA(module, type, MAKEINTRESOURCEA(id), resource_language);
-  if (found == nullptr) return std::nullopt;
-  HGLOBAL loaded = LoadResource(module, found);
-  const DWORD size = SizeofResource(module, found);
-  const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
-  if (data == nullptr) return std::nullopt;
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  return std::vector<std::uint8_t>(bytes, bytes + size);
+// The view of the image the loader mapped at `module`, checked to be as large
+// as the file says: one allocation of image memory, committed throughout.
+ModuleImage mapped_image(const std::string& path, const ImageLayout& layout, HMODULE module) {
+  const auto base = reinterpret_cast<std::uintptr_t>(module);
+  const std::uintptr_t end = base + layout.size_of_image;
+  for (std::uintptr_t at = base; at < end;) {
+    MEMORY_BASIC_INFORMATION region = {};
+    if (VirtualQuery(reinterpret_cast<const void*>(at), &region, sizeof region) != sizeof region ||
+        reinterpret_cast<std::uintptr_t>(region.AllocationBase) != base || region.State != MEM_COMMIT ||
+        region.Type != MEM_IMAGE) {
+      throw HostError(path, "the loader mapped " + std::to_string(at - base) + " bytes of an image the file gives " +
+                                std::to_string(layout.size_of_image));
+    }
+    at = reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
+  }
+  return ModuleImage(path, layout, static_cast<std::uint32_t>(base), reinterpret_cast<const std::uint8_t*>(base));
 }
 
 }  // namespace
 
 LoadedGauge::LoadedGauge(const std::string& path) : path_(path) {
-  check_dll_file(path);
+  // The file's own headers, read before its code can run and change them.
+  const std::vector<std::uint8_t> file = read_module_file(path);
+  const ImageLayout layout = read_image_layout(file.data(), file.size(), path);
   // Added to the mode already set (the crash report sets more), not in place of it.
   SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   {
@@ -55,7 +66,8 @@ LoadedGauge::LoadedGauge(const std::string& path) : path_(path) {
   }
   if (module_ == nullptr) throw HostError(path, "the loader refused it: " + last_error_text());
   try {
-    const ModuleImage image(path, base());
+    image_ = std::make_unique<ModuleImage>(mapped_image(path, layout, module_));
+    const ModuleImage& image = *image_;
     const std::uint32_t linkage = image.export_address(linkage_export);
     if (linkage == 0) image.fail("exports no Linkage");
     const std::uint32_t import_table = image.export_address(import_table_export);
@@ -126,11 +138,15 @@ std::uint32_t LoadedGauge::click(const MouseAreaModel& area, std::uint32_t first
 }
 
 std::optional<std::vector<std::uint8_t>> LoadedGauge::bitmap_resource(std::uint32_t id) const {
-  return resource(module_, MAKEINTRESOURCEA(bitmap_resource_type), id);
+  try {
+    return find_resource(*image_, bitmap_resource_type, id);
+  } catch (const HostError& error) {
+    throw HostError(path_, "bitmap " + hex(id) + ": " + error.fault());
+  }
 }
 
 std::optional<std::vector<std::uint8_t>> LoadedGauge::version_resource() const {
-  return resource(module_, MAKEINTRESOURCEA(version_resource_type), version_resource_id);
+  return find_resource(*image_, version_resource_type, version_resource_id);
 }
 
 }  // namespace gauge_host

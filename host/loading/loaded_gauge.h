@@ -7,10 +7,12 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/loading/module_image.h"
 #include "host/model/gauge_model.h"
 
 namespace gauge_host {
@@ -47,6 +49,7 @@ class LoadedGauge {
                       std::uint32_t second = 0) const;
 
   // The raw bytes of bitmap resource `id` (type 2, language 1033), or nothing.
+  // Throws HostError when the resource lies outside the image.
   std::optional<std::vector<std::uint8_t>> bitmap_resource(std::uint32_t id) const;
   // The raw bytes of the version block (type 16, id 1), or nothing.
   std::optional<std::vector<std::uint8_t>> version_resource() const;
@@ -54,6 +57,7 @@ class LoadedGauge {
  private:
   std::string path_;
   HMODULE module_ = nullptr;
+  std::unique_ptr<ModuleImage> image_;
   GaugeModel model_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/records.h"
@@ -9,12 +10,15 @@
 namespace gauge_host {
 namespace {
 
-std::uint32_t address_of(const void* pointer) {
-  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
-}
-template <typename Fn>
-std::uint32_t address_of_function(Fn fn) {
-  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(fn));
+// An address field's value: a pointer where the records hold pointers (the
+// host on Windows), the plain number elsewhere.
+template <typename Field>
+std::uint32_t address_of(Field field) {
+  if constexpr (std::is_pointer_v<Field>) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(field));
+  } else {
+    return field;
+  }
 }
 
 class Reader {
@@ -28,6 +32,14 @@ class Reader {
     if (std::find(path.begin(), path.end(), address) != path.end()) {
       image_.fail("element tree loops: element at " + hex(address) + " is its own descendant");
     }
+    // Shared children would make the tree as large as the number of paths
+    // through it: each element is read once, and only from one list.
+    if (!seen_.insert(address).second) {
+      image_.fail("element at " + hex(address) + " is listed twice: elements may not share a child");
+    }
+    if (seen_.size() > max_elements) {
+      image_.fail("element tree has more than " + std::to_string(max_elements) + " elements");
+    }
     const auto head = image_.read<ElementHeader>(address, "element");
     ElementModel model;
     model.rva = image_.rva(address);
@@ -36,7 +48,11 @@ class Reader {
     model.position = {head.x, head.y};
     model.reference = {head.reference_x, head.reference_y};
     model.image_flags = head.image_flags;
-    if (head.failures != nullptr) {
+    if (head.bitmap_id > max_bitmap_id) {
+      image_.fail("element at " + hex(address) + " names bitmap " + hex(head.bitmap_id) +
+                  "; resource ids end at " + hex(max_bitmap_id));
+    }
+    if (address_of(head.failures) != 0) {
       image_.read<FailureList>(address_of(head.failures), "failure list");
       model.failure_list_rva = image_.rva(address_of(head.failures));
     }
@@ -48,15 +64,24 @@ class Reader {
       case kind::icon: {
         const auto icon = image_.read<IconElement>(address, "icon element");
         model.variable = variable(address, offsetof(IconElement, variable), icon.variable);
-        model.value_callback_rva = callback(address_of_function(icon.value_callback), "icon value callback");
+        model.value_callback_rva = callback(address_of(icon.value_callback), "icon value callback");
         model.selection_mode = icon.selection_mode;
         model.picture_count = icon.picture_count;
+        if (icon.picture_count > max_icon_pictures) {
+          image_.fail("icon element at " + hex(address) + " claims " + std::to_string(icon.picture_count) +
+                      " pictures; the host shows at most " + std::to_string(max_icon_pictures));
+        }
+        if (icon.picture_count > 0 && head.bitmap_id + icon.picture_count - 1 > max_bitmap_id) {
+          image_.fail("icon element at " + hex(address) + " names pictures up to " +
+                      hex(head.bitmap_id + icon.picture_count - 1) + "; resource ids end at " +
+                      hex(max_bitmap_id));
+        }
         break;
       }
       case kind::needle: {
         const auto needle = image_.read<NeedleElement>(address, "needle element");
         model.variable = variable(address, offsetof(NeedleElement, variable), needle.variable);
-        model.value_callback_rva = callback(address_of_function(needle.value_callback), "needle value callback");
+        model.value_callback_rva = callback(address_of(needle.value_callback), "needle value callback");
         if (needle.map_count > max_needle_points) {
           image_.fail("needle map of element at " + hex(address) + " claims " +
                       std::to_string(needle.map_count) + " points");
@@ -76,18 +101,18 @@ class Reader {
         model.variable = variable(address, offsetof(SliderElement, horizontal), slider.horizontal);
         model.horizontal_scale = slider.horizontal_scale;
         model.value_callback_rva =
-            callback(address_of_function(slider.horizontal_callback), "slider horizontal value callback");
+            callback(address_of(slider.horizontal_callback), "slider horizontal value callback");
         model.vertical_variable = variable(address, offsetof(SliderElement, vertical), slider.vertical);
         model.vertical_scale = slider.vertical_scale;
         model.vertical_callback_rva =
-            callback(address_of_function(slider.vertical_callback), "slider vertical value callback");
+            callback(address_of(slider.vertical_callback), "slider vertical value callback");
         break;
       }
       default:
         image_.fail("element at " + hex(address) + " has unknown kind " + std::to_string(head.kind));
     }
 
-    if (head.next != nullptr) {
+    if (address_of(head.next) != 0) {
       path.push_back(address);
       const std::uint32_t list = address_of(head.next);
       for (int i = 0;; ++i) {
@@ -118,13 +143,13 @@ class Reader {
       area.event_id = record.event_id;
       if (record.kind == mouse_kind::tooltip) {
         area.tooltip = image_.read_text(address_of(record.tooltip), max_tooltip_length, "tooltip text");
-        if (record.extra != nullptr) {
+        if (address_of(record.extra) != 0) {
           image_.read<TooltipArguments>(address_of(record.extra), "tooltip argument block");
         }
-      } else if (record.none != nullptr) {
+      } else if (address_of(record.none) != 0) {
         area.callback_rva = callback(address_of(record.none), "mouse callback");
       }
-      if (record.extra != nullptr) area.extra_rva = image_.rva(address_of(record.extra));
+      if (address_of(record.extra) != 0) area.extra_rva = image_.rva(address_of(record.extra));
       areas.push_back(area);
       if (record.kind == mouse_kind::terminator) return areas;
     }
@@ -146,6 +171,7 @@ class Reader {
   }
 
   const ModuleImage& image_;
+  std::set<std::uint32_t> seen_;
 };
 
 }  // namespace
@@ -160,15 +186,15 @@ GaugeModel read_gauge_model(const ModuleImage& image, std::uint32_t linkage_addr
     image.fail("Linkage interface version is " + hex(linkage.interface_version) + ", expected " +
                hex(interface_version));
   }
-  if (linkage.gauges[0] == nullptr) image.fail("Linkage lists no gauge");
+  if (address_of(linkage.gauges[0]) == 0) image.fail("Linkage lists no gauge");
 
   GaugeModel model;
   model.module_id = linkage.module_id;
   model.interface_version = linkage.interface_version;
   model.linkage_flags = linkage.flags;
   model.priority = linkage.priority;
-  model.init_rva = reader.callback(address_of_function(linkage.init), "init entry");
-  model.deinit_rva = reader.callback(address_of_function(linkage.deinit), "deinit entry");
+  model.init_rva = reader.callback(address_of(linkage.init), "init entry");
+  model.deinit_rva = reader.callback(address_of(linkage.deinit), "deinit entry");
 
   const std::uint32_t header_address = address_of(linkage.gauges[0]);
   const auto header = image.read<GaugeHeader>(header_address, "gauge header");
@@ -176,7 +202,7 @@ GaugeModel read_gauge_model(const ModuleImage& image, std::uint32_t linkage_addr
   model.header_version = header.version;
   model.width_mm = header.width_mm;
   model.name = image.read_text(address_of(header.name), max_tooltip_length, "gauge name");
-  model.service_handler_rva = reader.callback(address_of_function(header.service_handler), "service handler");
+  model.service_handler_rva = reader.callback(address_of(header.service_handler), "service handler");
 
   const auto root = image.read<std::uint32_t>(address_of(header.element_list), "element-list slot");
   std::vector<std::uint32_t> path;

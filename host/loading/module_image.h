@@ -1,6 +1,10 @@
-// A mapped module image and the checks that keep the host from following an
-// address out of it: every record the host reads, and every function it
-// calls, must lie inside the image (functions inside an executable section).
+// A module image and the checks that keep the host from following an address
+// out of it: every record the host reads, and every function it calls, must
+// lie inside the image (functions inside an executable section). The extent
+// and the sections are those the module file declares; the bytes are a view
+// of the image as mapped: the loader's mapping in the running host, or a
+// buffer laid out the same way (map_image) where nothing is loaded.
+// Portable: no Windows headers.
 #pragma once
 
 #include <cstdint>
@@ -8,23 +12,24 @@
 #include <string>
 #include <vector>
 
+#include "host/loading/image_layout.h"
 #include "host/model/host_error.h"
 
 namespace gauge_host {
 
-// Checks, before anything is loaded, that `path` holds a 32-bit Windows DLL.
-// Throws HostError naming the file and the fault.
-void check_dll_file(const std::string& path);
-
 class ModuleImage {
  public:
-  ModuleImage(const std::string& path, std::uintptr_t base);
+  // `view` holds the image's `layout.size_of_image` bytes as they stand when
+  // mapped at `base`; it must outlive the image.
+  ModuleImage(const std::string& path, const ImageLayout& layout, std::uint32_t base, const std::uint8_t* view);
 
-  std::uintptr_t base() const { return base_; }
-  std::uint32_t size() const { return size_; }
-  std::uint32_t rva(std::uint32_t address) const { return address - static_cast<std::uint32_t>(base_); }
+  const std::string& path() const { return path_; }
+  std::uint32_t base() const { return base_; }
+  std::uint32_t size() const { return layout_.size_of_image; }
+  const ImageLayout& layout() const { return layout_; }
+  std::uint32_t rva(std::uint32_t address) const { return address - base_; }
 
-  bool contains(std::uint32_t address, std::uint32_t length) const;
+  bool contains(std::uint32_t address, std::uint64_t length) const;
   bool is_code(std::uint32_t address) const;
   bool is_writable(std::uint32_t address, std::uint32_t length) const;
 
@@ -34,16 +39,18 @@ class ModuleImage {
   T read(std::uint32_t address, const char* what) const {
     require(address, sizeof(T), what);
     T value;
-    std::memcpy(&value, reinterpret_cast<const void*>(static_cast<std::uintptr_t>(address)), sizeof(T));
+    std::memcpy(&value, view_ + rva(address), sizeof(T));
     return value;
   }
+  // `length` bytes from `address`, checked the same way first.
+  std::vector<std::uint8_t> read_bytes(std::uint32_t address, std::uint32_t length, const char* what) const;
 
   // A NUL-terminated text of at most `limit` bytes before the NUL.
   std::string read_text(std::uint32_t address, std::uint32_t limit, const char* what) const;
 
   // Checks that `address` is a function inside the image's code.
   void require_code(std::uint32_t address, const char* what) const;
-  void require(std::uint32_t address, std::uint32_t length, const char* what) const;
+  void require(std::uint32_t address, std::uint64_t length, const char* what) const;
 
   // The library name in the export directory, and the address of an export.
   std::string export_library_name() const;
@@ -52,19 +59,14 @@ class ModuleImage {
   [[noreturn]] void fail(const std::string& fault) const { throw HostError(path_, fault); }
 
  private:
-  struct Section {
-    std::uint32_t rva;
-    std::uint32_t size;
-    bool executable;
-    bool writable;
-  };
   std::string path_;
-  std::uintptr_t base_;
-  std::uint32_t size_ = 0;
-  std::vector<Section> sections_;
-  std::uint32_t export_rva_ = 0;
-  std::uint32_t export_size_ = 0;
+  ImageLayout layout_;
+  std::uint32_t base_;
+  const std::uint8_t* view_;
 };
+
+// Exports whose names the host compares, at most; ordinals are 16 bits.
+inline constexpr std::uint32_t max_export_names = 0x10000;
 
 std::string hex(std::uint32_t value);
 

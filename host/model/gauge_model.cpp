@@ -1,5 +1,7 @@
 #include "host/model/gauge_model.h"
 
+#include <algorithm>
+
 namespace gauge_host {
 
 const char* kind_name(ElementKind kind) {
@@ -28,6 +30,16 @@ std::string GaugeModel::tooltip() const {
     if (area.kind == MouseKind::tooltip) return area.tooltip;
   }
   return {};
+}
+
+std::vector<std::uint32_t> bitmap_ids(const ElementModel& element) {
+  std::uint32_t count = 1;
+  if (element.kind == ElementKind::icon)
+    count = std::clamp<std::uint32_t>(element.picture_count, 1, max_icon_pictures);
+  std::vector<std::uint32_t> ids;
+  for (std::uint64_t id = element.bitmap_id; id < std::uint64_t{element.bitmap_id} + count && id <= max_bitmap_id; ++id)
+    ids.push_back(static_cast<std::uint32_t>(id));
+  return ids;
 }
 
 namespace {

@@ -17,6 +17,11 @@ namespace gauge_host {
 using ::Box;
 using ::Point;
 
+// Resource ids are 16 bits; no element shows a bitmap past this one.
+inline constexpr std::uint32_t max_bitmap_id = 0xFFFF;
+// The most pictures an icon chooses among, in every verb alike.
+inline constexpr std::uint32_t max_icon_pictures = 256;
+
 enum class ElementKind : std::uint32_t {
   static_image = kind::static_image,
   needle = kind::needle,
@@ -112,6 +117,11 @@ struct GaugeModel {
   // The text of the first tooltip record, empty when there is none.
   std::string tooltip() const;
 };
+
+// The bitmap ids an element can show: its own, and for an icon the ids after
+// it up to its picture count (at least one, at most max_icon_pictures, none
+// past max_bitmap_id).
+std::vector<std::uint32_t> bitmap_ids(const ElementModel& element);
 
 // Every element in drawing order: each element before its children, each
 // next-element list in order.

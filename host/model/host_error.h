@@ -9,9 +9,15 @@ namespace gauge_host {
 
 class HostError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit HostError(const std::string& message) : std::runtime_error(message), fault_(message) {}
   HostError(const std::string& file, const std::string& fault)
-      : std::runtime_error(file + ": " + fault) {}
+      : std::runtime_error(file + ": " + fault), fault_(fault) {}
+
+  // What is wrong, without the file's name.
+  const std::string& fault() const { return fault_; }
+
+ private:
+  std::string fault_;
 };
 
 }  // namespace gauge_host

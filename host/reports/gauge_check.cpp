@@ -45,12 +45,12 @@ class Checker {
 
   // The picture, decoded, or nothing after a fault naming what is wrong.
   std::optional<dib::Dib> bitmap(const ElementModel& e, std::uint32_t id) {
-    const auto bytes = gauge_.bitmap_resource(id);
-    if (!bytes) {
-      fault(place(e) + ": bitmap " + bitmap_name(id) + " is missing");
-      return std::nullopt;
-    }
     try {
+      const auto bytes = gauge_.bitmap_resource(id);
+      if (!bytes) {
+        fault(place(e) + ": bitmap " + bitmap_name(id) + " is missing");
+        return std::nullopt;
+      }
       return decode_bitmap(*bytes, gauge_.path(), id);
     } catch (const HostError& error) {
       // The message names the module already; keep the finding about the bitmap.
@@ -72,7 +72,8 @@ class Checker {
         fault(place(e) + ": picture-selection mode " + std::to_string(e.selection_mode) +
               "; the host chooses pictures by mode 3 only");
       if (e.picture_count == 0) fault(place(e) + ": picture count 0, nothing to show");
-      for (std::uint32_t i = 0; i < e.picture_count && i < 64; ++i) bitmap(e, e.bitmap_id + i);
+      if (e.picture_count > 0)
+        for (const std::uint32_t id : bitmap_ids(e)) bitmap(e, id);
     } else {
       const auto picture = bitmap(e, e.bitmap_id);
       if (root && picture) gauge_size_ = Box{0, 0, picture->width, picture->height};
@@ -128,11 +129,12 @@ class Checker {
       }
       if (!gauge_size_) continue;
       const Box& g = *gauge_size_;
-      const bool overlaps = b.x < g.width && b.y < g.height && b.x + b.width > 0 && b.y + b.height > 0;
+      const std::int64_t right = std::int64_t{b.x} + b.width, bottom = std::int64_t{b.y} + b.height;
+      const bool overlaps = b.x < g.width && b.y < g.height && right > 0 && bottom > 0;
       if (!overlaps)
         fault(name + ": lies wholly outside the " + std::to_string(g.width) + " x " + std::to_string(g.height) +
               " gauge");
-      else if (b.x < 0 || b.y < 0 || b.x + b.width > g.width || b.y + b.height > g.height)
+      else if (b.x < 0 || b.y < 0 || right > g.width || bottom > g.height)
         note(name + ": reaches past the edge of the " + std::to_string(g.width) + " x " + std::to_string(g.height) +
              " gauge");
     }

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "host/draw/area_outlines.h"
 #include "host/draw/blit.h"
 #include "host/draw/element_rules.h"
 #include "host/draw/gauge_drawing.h"
@@ -282,6 +286,104 @@ TEST(GaugeDrawing, MissingPictureIsReported) {
   scene.pictures.images.erase(11);
   scene.values.of[903] = 1;
   EXPECT_THROW(scene.draw(), HostError);
+}
+
+constexpr Rgb red_of_icon = red;
+
+// The gauge's pixels that differ from `before`.
+std::vector<std::pair<int, int>> changed(const Image& before, const Image& after) {
+  std::vector<std::pair<int, int>> at;
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x)
+      if (!(before.at(x, y) == after.at(x, y))) at.push_back({x, y});
+  return at;
+}
+
+TEST(GaugeDrawing, PlacesAtTheEndsOfTheRangeDrawOnlyWhatLandsOnTheCanvas) {
+  Scene scene;
+  ElementModel& icon = scene.gauge.root.children[0];
+  icon.children.clear();
+  using Pixels = std::vector<std::pair<int, int>>;
+  const struct {
+    Point position, reference;
+    Pixels red;  // where the icon's four red pixels land on the 5 x 4 canvas
+  } cases[] = {
+      {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {}},
+      {{INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {}},
+      {{INT_MIN, 0}, {0, 0}, {}},
+      {{-1, -1}, {0, 0}, {{0, 0}}},
+      {{INT_MAX, INT_MAX}, {INT_MAX - 3, INT_MAX - 2}, {{3, 2}, {4, 2}, {3, 3}, {4, 3}}},
+      {{INT_MIN, INT_MIN}, {INT_MIN, INT_MIN}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.position.x) + ", " + std::to_string(c.reference.x));
+    icon.position = c.position;
+    icon.reference = c.reference;
+    const Image drawn = scene.draw();
+    Pixels red;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x)
+        if (drawn.at(x, y) == red_of_icon) red.push_back({x, y});
+    std::sort(red.begin(), red.end(), [](auto a, auto b) { return std::tie(a.second, a.first) < std::tie(b.second, b.first); });
+    EXPECT_EQ(red, c.red);
+  }
+}
+
+TEST(GaugeDrawing, ExtremeNeedlesAndSlidersDrawAFiniteGauge) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  Image needle_picture = picture({"rrrr", "rrrr"}, {{'r', red}});
+  for (const Point pivot : {Point{0, 0}, Point{INT_MIN, INT_MAX}, Point{INT_MAX, INT_MIN}})
+    for (const Point place : {Point{2, 2}, Point{INT_MIN, INT_MIN}, Point{INT_MAX, 0}})
+      for (const double degrees : {0.0, 45.0, -1e300, inf, nan}) {
+        Image canvas(5, 4, grey);
+        draw_turned(canvas, needle_picture, pivot, place, degrees);
+        const bool on_canvas = pivot == Point{0, 0} && place == Point{2, 2};
+        EXPECT_EQ(canvas.at(2, 2) == grey, !on_canvas) << pivot.x << " " << place.x << " " << degrees;
+      }
+  const std::vector<NeedlePoint> map = {{INT_MIN, INT_MIN, -inf, 0}, {INT_MAX, INT_MAX, 0, 0}, {INT_MAX, INT_MIN, inf, 0}};
+  for (const double value : {-inf, -1.0, 0.0, 1.0, inf, nan}) {
+    const double d = needle_direction(map, {INT_MAX, INT_MIN}, value);
+    EXPECT_TRUE(d >= 0.0 && d < 360.0) << value << " gives " << d;
+  }
+  EXPECT_EQ(slider_shift(1e308, 1e308, -1e308, 1e308), (Point{1000000, -1000000}));
+  EXPECT_EQ(slider_shift(inf, 0.0, nan, 1.0), (Point{0, 0}));
+}
+
+TEST(AreaOutlines, BoxesAreCutToThePictureBeforeAnyWorkPerPixel) {
+  const Image gauge(20, 15, grey);
+  const Image plain = enlarged(gauge, 2);
+  // The label of an area is a plate of the outline's colour, 2 x 9 pixels
+  // for an empty text, inside the top-left corner when that is on the picture.
+  constexpr std::size_t plate = 18;
+  const struct {
+    Box box;
+    std::size_t outlined;  // pixels of the 40 x 30 picture in the outline's colour
+  } cases[] = {
+      {{0, 0, 1000000000, 1000000000}, 40 + 30 - 1 + plate},  // top row and left column only
+      {{-5, -5, 15, 15}, 20 + 20 - 1},                        // right and bottom edges, at 19
+      {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, 0},              // ends at (-1, -1)
+      {{INT_MAX, INT_MAX, INT_MAX, INT_MAX}, 0},
+      {{INT_MIN, 3, INT_MAX, 1}, 0},
+      {{5, 5, INT_MIN, INT_MIN}, plate},  // empty: no edge, the label alone
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.box.x) + ", " + std::to_string(c.box.width));
+    const Image outlined = outline_areas(gauge, {{c.box, ""}});
+    std::size_t outline = 0;
+    for (const auto& [x, y] : changed(plain, outlined))
+      if (outlined.at(x, y) == (Rgb{255, 230, 0})) ++outline;
+    EXPECT_EQ(outline, c.outlined);
+  }
+}
+
+TEST(AreaBoxes, HoldPointsWithoutOverflowAtTheEndsOfTheRange) {
+  EXPECT_TRUE((Box{0, 0, INT_MAX, INT_MAX}.contains(INT_MAX - 1, 5)));
+  EXPECT_FALSE((Box{0, 0, INT_MAX, INT_MAX}.contains(INT_MAX, 5)));
+  EXPECT_FALSE((Box{INT_MAX, INT_MAX, INT_MAX, INT_MAX}.contains(5, 5)));
+  EXPECT_TRUE((Box{INT_MAX, INT_MAX, INT_MAX, INT_MAX}.contains(INT_MAX, INT_MAX)));
+  EXPECT_FALSE((Box{INT_MIN, INT_MIN, INT_MAX, INT_MAX}.contains(0, 0)));
+  EXPECT_TRUE((Box{INT_MIN, INT_MIN, INT_MAX, INT_MAX}.contains(-2, -2)));
+  EXPECT_FALSE((Box{5, 5, INT_MIN, INT_MIN}.contains(5, 5)));
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#include "host/loading/module_file.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "host/loading/image_layout.h"
+#include "host/loading/windows_error.h"
+#include "host/model/host_error.h"
+#include "host/model/path_text.h"
+
+namespace gauge_host {
+
+std::vector<std::uint8_t> read_module_file(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path_from_utf8(path), ec);
+  if (status.type() == std::filesystem::file_type::not_found) throw HostError(path, "does not exist");
+  if (status.type() == std::filesystem::file_type::directory) throw HostError(path, "is a folder, not a module");
+  const HANDLE file = CreateFileW(wide_from_utf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) throw HostError(path, "does not exist");
+    throw HostError(path, "cannot be read: " + file_error_cause(error));
+  }
+  LARGE_INTEGER size = {};
+  if (!GetFileSizeEx(file, &size)) {
+    const DWORD error = GetLastError();
+    CloseHandle(file);
+    throw HostError(path, "cannot be read: " + file_error_cause(error));
+  }
+  if (size.QuadPart > max_module_file_size) {
+    CloseHandle(file);
+    throw HostError(path, "holds " + std::to_string(size.QuadPart) + " bytes, more than any module (" +
+                              std::to_string(max_module_file_size) + ")");
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
+  DWORD got = 0;
+  const BOOL read = bytes.empty() || ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+  const DWORD error = GetLastError();
+  CloseHandle(file);
+  if (!read) throw HostError(path, "cannot be read: " + file_error_cause(error));
+  bytes.resize(got);
+  return bytes;
+}
+
+}  // namespace gauge_host

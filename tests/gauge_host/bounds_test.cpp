@@ -1,0 +1,238 @@
+// Module data that would drive the gauge host to unbounded work, or out of
+// the image it mapped, through the real loader and the gauge-host program:
+// each is refused in one line naming the fault, or drawn, and never crashes,
+// hangs or runs for minutes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "host/loading/loaded_gauge.h"
+#include "tests/support/pe_file.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gauge_host::ElementKind;
+using gauge_host::LoadedGauge;
+
+// Far more than any of these takes; a run that needs it has hung.
+constexpr unsigned long hang_ms = 60000;
+
+ProgramResult gauge_host(const std::vector<std::string>& arguments) {
+  ProgramResult r = run_program(GAUGE_HOST_EXE, arguments, {hang_ms, ""});
+  std::erase(r.out, '\r');
+  std::erase(r.err, '\r');
+  return r;
+}
+
+fs::path scratch(const std::string& name) {
+  const fs::path dir = fs::path(SCRATCH_DIR) / "bounds" / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string write_copy(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  const fs::path dir = fs::path(SCRATCH_DIR) / "bounds-modules";
+  fs::create_directories(dir);
+  const std::string path = (dir / (name + ".gau")).generic_string();
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+void put32(std::vector<std::uint8_t>& bytes, std::uint32_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// File offset of the size field of bitmap `id`'s resource data entry, found
+// by walking the resource directory as the file lays it out.
+std::uint32_t bitmap_size_field(const PeFile& pe, std::uint32_t id) {
+  const std::uint32_t root = pe.directories.at(2).first;
+  const auto entry_for = [&](std::uint32_t directory, std::uint32_t name) {
+    const std::uint32_t at = root + directory;
+    const std::uint32_t count = (pe.u32_at_rva(at + 12) & 0xFFFF) + (pe.u32_at_rva(at + 12) >> 16);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      if (pe.u32_at_rva(at + 16 + 8 * i) == name) return pe.u32_at_rva(at + 16 + 8 * i + 4) & 0x7FFFFFFF;
+    }
+    throw std::runtime_error("no resource entry " + std::to_string(name));
+  };
+  const std::uint32_t languages = entry_for(entry_for(0, 2), id);
+  const std::uint32_t data_entry = pe.u32_at_rva(root + languages + 16 + 4);
+  return pe.file_offset(root + data_entry + 4);
+}
+
+// kel_drawing with the dword at an RVA of its icon element changed.
+std::string icon_patched(const std::string& name, std::uint32_t field, std::uint32_t value) {
+  const LoadedGauge gauge(MODULE_kel_drawing);
+  const auto order = gauge_host::drawing_order(gauge.model());
+  const auto icon = std::find_if(order.begin(), order.end(), [](auto* e) { return e->kind == ElementKind::icon; });
+  PeFile pe = PeFile::read(MODULE_kel_drawing);
+  put32(pe.bytes, pe.file_offset((*icon)->rva + field), value);
+  return write_copy(name, pe.bytes);
+}
+
+struct Refusal {
+  const char* label;
+  std::string path;
+  std::string fault;
+};
+
+std::vector<Refusal> refusals() {
+  PeFile drawing = PeFile::read(MODULE_kel_drawing);
+  // Cut inside the bytes of its last section.
+  const auto last = std::max_element(drawing.sections.begin(), drawing.sections.end(),
+                                     [](const PeSection& a, const PeSection& b) { return a.raw_offset < b.raw_offset; });
+  std::vector<std::uint8_t> cut(drawing.bytes.begin(), drawing.bytes.begin() + last->raw_offset + 16);
+  return {
+      {"shared children", MODULE_kel_shared_kids, "is listed twice: elements may not share a child"},
+      {"too many elements", MODULE_kel_many_elems, "element tree has more than 256 elements"},
+      {"four billion pictures", MODULE_kel_many_pics,
+       "claims 4294967295 pictures; the host shows at most 256"},
+      {"image grown by its own code", MODULE_kel_grown_image, "lies outside the module image"},
+      {"bitmap id past 16 bits", icon_patched("wide_bitmap_id", 4, 0x10100),
+       "names bitmap 0x10100; resource ids end at 0xFFFF"},
+      {"icon ids past 16 bits", icon_patched("wide_icon_ids", 4, 0xFFFF),
+       "names pictures up to 0x10000; resource ids end at 0xFFFF"},
+      {"file cut short", write_copy("cut_short", cut), "the file is cut short: section "},
+  };
+}
+
+TEST(Bounds, RecordsThatWouldRunAwayAreRefusedInOneLine) {
+  for (const Refusal& r : refusals()) {
+    SCOPED_TRACE(r.label);
+    try {
+      const LoadedGauge gauge(r.path);
+      ADD_FAILURE() << "loaded";
+    } catch (const gauge_host::HostError& error) {
+      EXPECT_NE(std::string(error.what()).find(r.fault), std::string::npos) << error.what();
+    }
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"describe", r.path}, {"bitmaps", r.path, "-o", scratch("bitmaps").string()}}) {
+      const std::string& verb = arguments[0];
+      const ProgramResult run = gauge_host(arguments);
+      EXPECT_FALSE(run.timed_out);
+      EXPECT_EQ(run.exit_code, 1u) << verb;
+      EXPECT_EQ(run.err.rfind("gauge-host: " + r.path + ": ", 0), 0u) << run.err;
+      EXPECT_NE(run.err.find(r.fault), std::string::npos) << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    const ProgramResult check = gauge_host({"check", r.path});
+    EXPECT_EQ(check.exit_code, 1u);
+    EXPECT_EQ(check.out.rfind(r.path + ": fault: ", 0), 0u) << check.out;
+    EXPECT_EQ(std::count(check.out.begin(), check.out.end(), '\n'), 1) << check.out;
+    EXPECT_NE(check.out.find(r.fault), std::string::npos) << check.out;
+  }
+}
+
+TEST(Bounds, AResourceSizedPastTheImageIsAFaultOfThatBitmap) {
+  const PeFile pe = PeFile::read(MODULE_kel_drawing);
+  const std::uint32_t field = bitmap_size_field(pe, 0x1101);
+  const std::uint32_t data_rva = [&] {
+    std::uint32_t rva = 0;
+    std::memcpy(&rva, &pe.bytes.at(field - 4), 4);
+    return rva;
+  }();
+  for (const std::uint32_t size : {0x7FFFFFF0u, pe.size_of_image - data_rva + 1, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(size);
+    PeFile patched = pe;
+    put32(patched.bytes, field, size);
+    const std::string path = write_copy("resource_outside", patched.bytes);
+    const ProgramResult check = gauge_host({"check", path});
+    EXPECT_EQ(check.exit_code, 1u) << check.out << check.err;
+    EXPECT_NE(check.out.find(path + ": fault: icon 0x1100 (4352) at (4, 4): "), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("bitmap 0x1101: resource data at "), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find(" lies outside the module image"), std::string::npos) << check.out;
+
+    // The picture shown at 0 is sound and draws; the one at 1 is refused.
+    const fs::path dir = scratch("resource_outside");
+    EXPECT_EQ(gauge_host({"render", path, "-o", (dir / "off.png").string()}).exit_code, 0u);
+    const ProgramResult on = gauge_host({"render", path, "--set", "903=1", "-o", (dir / "on.png").string()});
+    EXPECT_EQ(on.exit_code, 1u);
+    EXPECT_NE(on.err.find("resource data at "), std::string::npos) << on.err;
+    EXPECT_FALSE(fs::exists(dir / "on.png"));
+  }
+}
+
+std::string read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(Bounds, HeadersRewrittenByTheModuleAfterLoadingChangeNothing) {
+  // The same records and pictures as the twin; only its entry routine
+  // rewrites the mapped image's size, sections and directories.
+  const ProgramResult check = gauge_host({"check", MODULE_kel_new_headers});
+  EXPECT_EQ(check.exit_code, 0u) << check.out << check.err;
+  EXPECT_EQ(check.out, std::string(MODULE_kel_new_headers) + ": ok\n");
+  for (const char* value : {"903=0", "903=1"}) {
+    SCOPED_TRACE(value);
+    const fs::path dir = scratch("rewritten");
+    const ProgramResult rewritten =
+        gauge_host({"render", MODULE_kel_new_headers, "--set", value, "-o", (dir / "rewritten.png").string()});
+    const ProgramResult twin =
+        gauge_host({"render", MODULE_kel_twin, "--set", value, "-o", (dir / "twin.png").string()});
+    ASSERT_EQ(rewritten.exit_code, 0u) << rewritten.err;
+    ASSERT_EQ(twin.exit_code, 0u) << twin.err;
+    EXPECT_EQ(read(dir / "rewritten.png"), read(dir / "twin.png"));
+  }
+  const ProgramResult described = gauge_host({"describe", MODULE_kel_new_headers});
+  EXPECT_EQ(described.exit_code, 0u) << described.err;
+  EXPECT_NE(described.out.find("\"library_name\": \"kel_new_headers.gau\""), std::string::npos) << described.out;
+}
+
+TEST(Bounds, FieldsAtTheEndsOfTheirRangesAreCheckedDrawnAndClicked) {
+  const std::string module = MODULE_kel_extremes;
+  const ProgramResult check = gauge_host({"check", module});
+  EXPECT_FALSE(check.timed_out);
+  EXPECT_EQ(check.exit_code, 1u) << check.err;
+  EXPECT_TRUE(check.err.empty()) << check.err;
+  for (const char* expected :
+       {": note: click area 1 (box 0, 0, 2147483647, 2147483647): reaches past the edge of the 40 x 30 gauge",
+        ": fault: click area 2 (box -2147483648, -2147483648, 2147483647, 2147483647): lies wholly outside",
+        ": fault: click area 3 (box 2147483647, 2147483647, 2147483647, 2147483647): lies wholly outside",
+        ": fault: click area 4 (box -2147483648, 5, 2147483647, 10): lies wholly outside",
+        ": fault: click area 5 (box 2147483647, -2147483648, -2147483648, 2147483647): empty box",
+        ": note: click area 7 (box -1000000000, 3, 1073741823, 20): reaches past the edge"}) {
+    EXPECT_NE(check.out.find(module + expected), std::string::npos) << expected << "\n" << check.out;
+  }
+
+  // Everything but the background lies far off the gauge: every drawing is
+  // the background alone.
+  const fs::path dir = scratch("extremes");
+  std::string first;
+  for (const char* value : {"390=0", "390=-1e308", "390=1e308", "390=5e307", "128=1e300", "903=1"}) {
+    SCOPED_TRACE(value);
+    const fs::path png = dir / (std::string(value).substr(0, 3) + ".png");
+    const ProgramResult render = gauge_host({"render", module, "--set", value, "-o", png.string()});
+    ASSERT_EQ(render.exit_code, 0u) << render.err;
+    if (first.empty()) first = read(png);
+    EXPECT_EQ(read(png), first);
+  }
+
+  // Areas 1 and 6 hold (5, 5); area 1 answers first.
+  const ProgramResult click = gauge_host({"click", module, "5", "5"});
+  EXPECT_EQ(click.exit_code, 0u) << click.err;
+  EXPECT_NE(click.out.find("click area 1 (box 0, 0, 2147483647, 2147483647) fired 1 event(s)"), std::string::npos)
+      << click.out;
+  const ProgramResult corner = gauge_host({"click", module, "39", "29", "--action", "repeat"});
+  EXPECT_NE(corner.out.find("no click area answers here"), std::string::npos) << corner.out;
+}
+
+TEST(Bounds, PreviewOutlinesAreasBillionsOfPixelsWideAtTheGaugesSize) {
+  const fs::path modules = scratch("preview-modules");
+  fs::copy_file(MODULE_kel_extremes, modules / "kel_extremes.gau");
+  const fs::path out = scratch("preview");
+  const ProgramResult run = gauge_host({"preview", modules.string(), "-o", out.string()});
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 0u) << run.err;
+  EXPECT_NE(run.out.find("1 module(s)"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(", 0 refused"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(out / "kel_extremes-on-areas.png"));
+}
+
+}  // namespace
