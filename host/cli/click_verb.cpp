@@ -17,7 +17,8 @@ constexpr const char* help =
     "has its callback called; the events it fires are performed on the host's\n"
     "variables (see host/simulation/panel_events.json). Prints the tooltip and cursor at the\n"
     "point, the events fired, what each did, and every variable afterwards.\n"
-    "  --set ID=VALUE   host variable values before the click (repeatable)\n"
+    "  --set ID=VALUE   host variable values before the click (repeatable; a\n"
+    "                   variable the gauge does not read gets a warning)\n"
     "  --action ACTION  left (a single left click, the default), repeat (the left\n"
     "                   button held down), or mouse-flag bits in hex (gauge-host\n"
     "                   interface lists them)\n"
@@ -42,6 +43,7 @@ int click(const VerbOptions& options) {
   if (options.output) require_writable_file(*options.output);
 
   const LoadedGauge gauge(options.positional[0]);
+  warn_of_unread_variables("click", options.positional[0], gauge.model(), options);
   HostModel host;
   for (const auto& [id, value] : options.sets) host.set(id, value);
   GaugeSession session(gauge, host);

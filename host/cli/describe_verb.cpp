@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "host/cli/verbs.h"
+#include "host/cli/verb_options.h"
 #include "host/reports/gauge_json.h"
 #include "host/model/host_error.h"
 
@@ -34,33 +34,24 @@ int describe_each(const Arguments& paths) {
   return any_failed ? 1 : 0;
 }
 
-}  // namespace
+constexpr const char* help =
+    "usage: gauge-host describe MODULE.gau [MODULE.gau ...]\n"
+    "Loads the module as the host does and prints its linkage, gauge header,\n"
+    "element tree and mouse areas as JSON. Addresses are offsets from the\n"
+    "image base (RVAs). Each click area lists the events its callback fires.\n"
+    "With several modules, prints a JSON array of those that load and one\n"
+    "line on stderr for each that does not; exits 1 if any did not.\n";
 
-int run_describe(const Arguments& arguments) {
-  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-    std::puts(
-        "usage: gauge-host describe MODULE.gau [MODULE.gau ...]\n"
-        "Loads the module as the host does and prints its linkage, gauge header,\n"
-        "element tree and mouse areas as JSON. Addresses are offsets from the\n"
-        "image base (RVAs). Each click area lists the events its callback fires.\n"
-        "With several modules, prints a JSON array of those that load and one\n"
-        "line on stderr for each that does not; exits 1 if any did not.");
-    return 0;
-  }
-  if (arguments.empty()) {
-    std::fprintf(stderr, "gauge-host describe: expected one MODULE.gau (see --help)\n");
-    return 2;
-  }
-  for (const std::string& argument : arguments) {
-    if (argument.starts_with("-")) {
-      std::fprintf(stderr, "gauge-host describe: unknown option '%s' (see --help)\n", argument.c_str());
-      return 2;
-    }
-  }
-  if (arguments.size() > 1) return describe_each(arguments);
-  const LoadedGauge gauge(arguments[0]);
+int describe(const VerbOptions& options) {
+  if (options.positional.empty()) throw UsageError("expected one MODULE.gau");
+  if (options.positional.size() > 1) return describe_each(options.positional);
+  const LoadedGauge gauge(options.positional[0]);
   std::fputs(describe_json(gauge).c_str(), stdout);
   return 0;
 }
+
+}  // namespace
+
+int run_describe(const Arguments& arguments) { return run_verb("describe", help, arguments, {}, &describe); }
 
 }  // namespace gauge_host::cli

@@ -12,7 +12,8 @@ constexpr const char* help =
     "usage: gauge-host render MODULE.gau [--set ID=VALUE ...] -o OUT.png\n"
     "Loads the module as the host does and draws its gauge at the given host\n"
     "variable values (every other variable reads 0), through the module's own\n"
-    "value callbacks. ID is decimal or 0x-hex; VALUE a number.\n"
+    "value callbacks. ID is decimal or 0x-hex; VALUE a number, or inf, -inf or\n"
+    "nan. A variable the gauge does not read is named in a warning on stderr.\n"
     "  --set ID=VALUE   give host variable ID the value VALUE (repeatable)\n"
     "  -o OUT.png       where the picture goes (written whole or not at all)\n";
 
@@ -22,6 +23,7 @@ int render(const VerbOptions& options) {
   require_writable_file(*options.output);
 
   const LoadedGauge gauge(options.positional[0]);
+  warn_of_unread_variables("render", options.positional[0], gauge.model(), options);
   HostModel host;
   for (const auto& [id, value] : options.sets) host.set(id, value);
   GaugeSession session(gauge, host);

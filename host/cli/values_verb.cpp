@@ -1,4 +1,3 @@
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,20 +17,13 @@ constexpr const char* help =
     "record, then the callback asked), and prints what each callback returned\n"
     "as JSON: one entry per element and axis, elements in drawing order\n"
     "(index 0 is the root). Shows, for instance, which needles limit their\n"
-    "value and where. VALUE is a number such as 50, -1e300 or 0.5.\n";
-
-double parse_value(const std::string& text) {
-  double value = 0;
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
-    throw UsageError("VALUE '" + text + "' is not a number");
-  return value;
-}
+    "value and where. VALUE is a number such as 50, -1e300, 0.5, -.5, inf or\n"
+    "nan. -- ends the options: every argument after it is a module or value.\n";
 
 int values(const VerbOptions& options) {
   if (options.positional.size() < 2) throw UsageError("expected MODULE.gau and at least one VALUE");
   std::vector<double> inputs;
-  for (std::size_t i = 1; i < options.positional.size(); ++i) inputs.push_back(parse_value(options.positional[i]));
+  for (std::size_t i = 1; i < options.positional.size(); ++i) inputs.push_back(parse_value(options.positional[i], "VALUE"));
 
   const LoadedGauge gauge(options.positional[0]);
   JsonWriter out;

@@ -1,5 +1,6 @@
 #include "host/cli/verb_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -7,18 +8,55 @@ namespace gauge_host::cli {
 
 namespace {
 
-bool parse_id(std::string_view text, std::uint32_t& id) {
-  int base = 10;
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    text.remove_prefix(2);
-    base = 16;
+enum class Parsed { ok, not_a_number, out_of_range };
+
+template <typename T>
+Parsed parse_whole(std::string_view text, T& value, int base = 10) {
+  if (text.empty()) return Parsed::not_a_number;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (ptr != text.data() + text.size()) return Parsed::not_a_number;
+  if (ec == std::errc::result_out_of_range) return Parsed::out_of_range;
+  return ec == std::errc() ? Parsed::ok : Parsed::not_a_number;
+}
+
+// Decimal or 0x-hex.
+Parsed parse_id(std::string_view text, std::uint32_t& id) {
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) return parse_whole(text.substr(2), id, 16);
+  return parse_whole(text, id);
+}
+
+// A decimal number with an optional sign, or inf, -inf or nan by name (any
+// case). A literal beyond the range of a double is out of range, not
+// infinity: a typo's extra digits should not quietly pin a needle.
+Parsed parse_number(std::string_view text, double& value) {
+  std::string_view digits = text;
+  if (digits.starts_with('+')) {
+    digits.remove_prefix(1);
+    if (digits.starts_with('-')) return Parsed::not_a_number;
   }
-  if (text.empty()) return false;
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), id, base);
-  return ec == std::errc() && ptr == text.data() + text.size();
+  if (digits.empty()) return Parsed::not_a_number;
+  const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ptr != digits.data() + digits.size()) return Parsed::not_a_number;
+  if (ec == std::errc::result_out_of_range) return Parsed::out_of_range;
+  return ec == std::errc() ? Parsed::ok : Parsed::not_a_number;
 }
 
 }  // namespace
+
+bool is_number(std::string_view text) {
+  double ignored = 0;
+  return parse_number(text, ignored) != Parsed::not_a_number;
+}
+
+double parse_value(const std::string& text, const std::string& what) {
+  double value = 0;
+  switch (parse_number(text, value)) {
+    case Parsed::ok: return value;
+    case Parsed::out_of_range: throw UsageError(what + " '" + text + "' is out of range");
+    case Parsed::not_a_number: break;
+  }
+  throw UsageError(what + " '" + text + "' is not a number");
+}
 
 std::pair<std::uint32_t, double> parse_set(const std::string& text) {
   const auto equals = text.find('=');
@@ -27,32 +65,44 @@ std::pair<std::uint32_t, double> parse_set(const std::string& text) {
   };
   if (equals == std::string::npos) throw bad("no '='");
   std::uint32_t id = 0;
-  if (!parse_id(std::string_view(text).substr(0, equals), id)) throw bad("the variable id is not a whole number");
-  const std::string_view value_text = std::string_view(text).substr(equals + 1);
+  switch (parse_id(std::string_view(text).substr(0, equals), id)) {
+    case Parsed::ok: break;
+    case Parsed::out_of_range: throw UsageError("--set '" + text + "': the variable id is out of range (0 to 4294967295)");
+    case Parsed::not_a_number: throw bad("the variable id is not a whole number");
+  }
   double value = 0;
-  const auto [ptr, ec] = std::from_chars(value_text.data(), value_text.data() + value_text.size(), value);
-  if (value_text.empty() || ec != std::errc() || ptr != value_text.data() + value_text.size())
-    throw bad("the value is not a number");
+  switch (parse_number(std::string_view(text).substr(equals + 1), value)) {
+    case Parsed::ok: break;
+    case Parsed::out_of_range: throw UsageError("--set '" + text + "': the value is out of range");
+    case Parsed::not_a_number: throw bad("the value is not a number");
+  }
   return {id, value};
 }
 
 std::int32_t parse_coordinate(const std::string& text, const char* what) {
   std::int32_t value = 0;
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
-    throw UsageError(std::string(what) + " '" + text + "' is not a whole number of pixels");
-  return value;
+  switch (parse_whole(std::string_view(text), value)) {
+    case Parsed::ok: return value;
+    case Parsed::out_of_range: throw UsageError(std::string(what) + " '" + text + "' is out of range");
+    case Parsed::not_a_number: break;
+  }
+  throw UsageError(std::string(what) + " '" + text + "' is not a whole number of pixels");
 }
 
 VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accepted) {
   VerbOptions options;
+  bool only_positional = false;  // after "--"
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
     const auto value_of = [&](const char* flag) -> const std::string& {
       if (i + 1 >= arguments.size()) throw UsageError(std::string(flag) + " needs a value");
       return arguments[++i];
     };
-    if (a == "--help" || a == "-h") {
+    if (only_positional) {
+      options.positional.push_back(a);
+    } else if (a == "--") {
+      only_positional = true;
+    } else if (a == "--help" || a == "-h") {
       options.help = true;
     } else if (accepted.set && a == "--set") {
       options.sets.push_back(parse_set(value_of("--set")));
@@ -63,13 +113,28 @@ VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accep
       options.output = value_of("-o");
     } else if (accepted.action && a == "--action") {
       options.action = value_of("--action");
-    } else if (a.size() > 1 && a[0] == '-' && !(a[1] >= '0' && a[1] <= '9')) {
+    } else if (a.size() > 1 && a[0] == '-' && !is_number(a)) {
       throw UsageError("unknown option '" + a + "'");
     } else {
       options.positional.push_back(a);
     }
   }
   return options;
+}
+
+void warn_of_unread_variables(const char* verb, const std::string& module, const GaugeModel& gauge,
+                              const VerbOptions& options) {
+  const std::vector<std::uint32_t> read = variables_read(gauge);
+  std::string reads;
+  for (const std::uint32_t id : read) reads += (reads.empty() ? "" : ", ") + std::to_string(id);
+  std::vector<std::uint32_t> warned;
+  for (const auto& [id, value] : options.sets) {
+    if (std::find(read.begin(), read.end(), id) != read.end()) continue;
+    if (std::find(warned.begin(), warned.end(), id) != warned.end()) continue;
+    warned.push_back(id);
+    std::fprintf(stderr, "gauge-host %s: warning: %s reads no variable %u (it reads %s)\n", verb, module.c_str(),
+                 static_cast<unsigned>(id), reads.empty() ? "none" : reads.c_str());
+  }
 }
 
 int run_verb(const char* verb, const char* help, const Arguments& arguments, AcceptedOptions accepted,

@@ -7,10 +7,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "host/cli/verbs.h"
+#include "host/model/gauge_model.h"
 
 namespace gauge_host::cli {
 
@@ -34,12 +36,27 @@ struct AcceptedOptions {
   bool action = false;
 };
 
+// Arguments after "--" are all positional; before it, an argument that
+// reads as a number ("-.5", "-inf", "-1e300") is a value, not an option.
+// Throws UsageError.
 VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accepted);
 
-// "903=1", "0x387=1", "128=-2.5e3"; throws UsageError otherwise.
+// "903=1", "0x387=1", "128=-2.5e3", "390=inf"; throws UsageError otherwise,
+// saying "out of range" for an id or value that no 32-bit id or double holds.
 std::pair<std::uint32_t, double> parse_set(const std::string& text);
+// A decimal number, "inf", "-inf" or "nan"; throws UsageError naming `what`
+// ("VALUE '1e999' is out of range", "VALUE 'half' is not a number").
+double parse_value(const std::string& text, const std::string& what);
+// Whether `text` reads as a number for parse_value (in range or not).
+bool is_number(std::string_view text);
 // A whole decimal number; throws UsageError naming `what` otherwise.
 std::int32_t parse_coordinate(const std::string& text, const char* what);
+
+// One warning line on stderr for each variable of --set that the gauge
+// reads not at all (a typo, most likely), naming those it does read. The
+// run goes on.
+void warn_of_unread_variables(const char* verb, const std::string& module, const GaugeModel& gauge,
+                              const VerbOptions& options);
 
 // Runs `body`, turning a UsageError into "gauge-host VERB: message" on
 // stderr and exit code 2; --help text goes to stdout with exit code 0.

@@ -55,4 +55,26 @@ std::vector<const ElementModel*> drawing_order(const GaugeModel& gauge) {
   return order;
 }
 
+std::vector<std::uint32_t> variables_read(const GaugeModel& gauge) {
+  std::vector<std::uint32_t> ids;
+  const auto add = [&](std::uint32_t id) {
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  };
+  for (const ElementModel* e : drawing_order(gauge)) {
+    switch (e->kind) {
+      case ElementKind::icon:
+      case ElementKind::needle:
+        add(e->variable.id);
+        break;
+      case ElementKind::slider:
+        if (e->variable.id != 0) add(e->variable.id);
+        add(e->vertical_variable.id);
+        break;
+      default:
+        break;
+    }
+  }
+  return ids;
+}
+
 }  // namespace gauge_host

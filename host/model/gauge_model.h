@@ -127,4 +127,9 @@ std::vector<std::uint32_t> bitmap_ids(const ElementModel& element);
 // next-element list in order.
 std::vector<const ElementModel*> drawing_order(const GaugeModel& gauge);
 
+// The host variables whose values the gauge's elements show, each once, in
+// drawing order: an icon's or needle's variable, a slider's vertical one,
+// and a slider's horizontal one unless its id is 0 (no horizontal motion).
+std::vector<std::uint32_t> variables_read(const GaugeModel& gauge);
+
 }  // namespace gauge_host

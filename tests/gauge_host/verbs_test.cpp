@@ -2,6 +2,8 @@
 // pictures and reports it writes, and one clear line for every bad input.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
@@ -18,7 +20,7 @@ namespace fs = std::filesystem;
 int lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 TEST(Verbs, EveryVerbPrintsItsHelp) {
-  for (const char* verb : {"render", "click", "check", "preview", "interface"}) {
+  for (const char* verb : {"describe", "render", "click", "check", "preview", "bitmaps", "values", "interface"}) {
     const ProgramResult r = run_host({verb, "--help"});
     EXPECT_EQ(r.exit_code, 0u) << verb;
     EXPECT_TRUE(r.out.starts_with(std::string("usage: gauge-host ") + verb)) << r.out;
@@ -101,6 +103,40 @@ TEST(Verbs, PreviewWritesPicturesAndAnIndexOrAnHonestEmptyOne) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "preview"), fs::directory_iterator()), 1 + 2 * 12);
 }
 
+TEST(Verbs, NumbersAreTakenAsAPanelBuilderWritesThem) {
+  const fs::path dir = scratch("numbers");
+  for (const char* value : {"inf", "-inf", "nan", "-.5", "+2", "1e308"}) {
+    const ProgramResult r =
+        run_host({"render", MODULE_kel_drawing, "--set", std::string("390=") + value, "-o", text_of(dir / "n.png")});
+    EXPECT_EQ(r.exit_code, 0u) << value << ": " << r.err;
+    EXPECT_EQ(r.err, "") << value;
+  }
+  // Negative numbers are values, wherever they stand; -- ends the options.
+  const ProgramResult values = run_host({"values", MODULE_kel_drawing, "-.5", "-inf", "--", "-1"});
+  EXPECT_EQ(values.exit_code, 0u) << values.err;
+  const auto returns = nlohmann::json::parse(values.out, nullptr, false)["callbacks"][0]["returns"];
+  EXPECT_EQ(returns, nlohmann::json::parse("[[-0.5, -0.5], [null, null], [-1, -1]]")) << values.out;
+  const ProgramResult described = run_host({"describe", "--", MODULE_kel_drawing});
+  EXPECT_EQ(described.exit_code, 0u) << described.err;
+}
+
+TEST(Verbs, SetOfAVariableTheGaugeDoesNotReadIsNamedAndTheRunGoesOn) {
+  const fs::path dir = scratch("unread");
+  const std::string warning = std::string("warning: ") + MODULE_kel_drawing +
+                              " reads no variable 99999 (it reads 903, 390, 128)\n";
+  const ProgramResult render = run_host({"render", MODULE_kel_drawing, "--set", "99999=5", "--set", "903=1", "--set",
+                                         "99999=6", "-o", text_of(dir / "out.png")});
+  EXPECT_EQ(render.exit_code, 0u);
+  EXPECT_EQ(render.err, "gauge-host render: " + warning);
+  EXPECT_TRUE(fs::exists(dir / "out.png"));
+  const ProgramResult click = run_host({"click", MODULE_kel_drawing, "30", "5", "--set", "0x1869F=1"});
+  EXPECT_EQ(click.exit_code, 0u);
+  EXPECT_EQ(click.err, "gauge-host click: " + warning);
+  EXPECT_NE(click.out.find("fired 1 event(s)"), std::string::npos) << click.out;
+  const ProgramResult read = run_host({"render", MODULE_kel_drawing, "--set", "128=1", "-o", text_of(dir / "out.png")});
+  EXPECT_EQ(read.err, "");
+}
+
 TEST(Verbs, BadInputGetsOneClearLineAndNothingWritten) {
   const fs::path dir = scratch("bad");
   const std::string out = text_of(dir / "out.png");
@@ -120,6 +156,23 @@ TEST(Verbs, BadInputGetsOneClearLineAndNothingWritten) {
       {{"render", MODULE_kel_drawing, "--set", "903=on", "-o", out}, 2,
        "gauge-host render: malformed --set '903=on': the value is not a number (expected ID=VALUE, e.g. 903=1) (see "
        "gauge-host render --help)\n"},
+      {{"render", MODULE_kel_drawing, "--set", "390=1e999", "-o", out}, 2,
+       "gauge-host render: --set '390=1e999': the value is out of range (see gauge-host render --help)\n"},
+      {{"render", MODULE_kel_drawing, "--set", "4294967296=1", "-o", out}, 2,
+       "gauge-host render: --set '4294967296=1': the variable id is out of range (0 to 4294967295) (see gauge-host "
+       "render --help)\n"},
+      {{"render", MODULE_kel_drawing, "--set", "390=+-1", "-o", out}, 2,
+       "gauge-host render: malformed --set '390=+-1': the value is not a number (expected ID=VALUE, e.g. 903=1) (see "
+       "gauge-host render --help)\n"},
+      {{"render", "--", MODULE_kel_drawing, "-o", out}, 2,
+       "gauge-host render: expected one MODULE.gau (see gauge-host render --help)\n"},
+      {{"values", MODULE_kel_drawing, "-1e999"}, 2,
+       "gauge-host values: VALUE '-1e999' is out of range (see gauge-host values --help)\n"},
+      {{"values", MODULE_kel_drawing, "-x"}, 2, "gauge-host values: unknown option '-x' (see gauge-host values --help)\n"},
+      {{"click", MODULE_kel_drawing, "5", "2147483648"}, 2,
+       "gauge-host click: Y '2147483648' is out of range (see gauge-host click --help)\n"},
+      {{"describe", "--colour", MODULE_kel_drawing}, 2,
+       "gauge-host describe: unknown option '--colour' (see gauge-host describe --help)\n"},
       {{"render", MODULE_kel_drawing, "--set"}, 2,
        "gauge-host render: --set needs a value (see gauge-host render --help)\n"},
       {{"render", MODULE_kel_drawing}, 2, "gauge-host render: missing -o OUT.png (see gauge-host render --help)\n"},
