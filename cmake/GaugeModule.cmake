@@ -4,7 +4,8 @@
 # Makes <name>.gau: a 32-bit DLL that links the gauge runtime and no language
 # runtime, imports only what the runtime calls from KERNEL32, and exports
 # exactly Linkage (ordinal 1) and ImportTable (ordinal 2) under the library
-# name <name>.gau. Unless TEST_ONLY, the module is copied to dist/.
+# name <name>.gau. Its sources see GAUGE_MODULE_NAME defined as "<name>", the
+# gauge name. Unless TEST_ONLY, the module is copied to dist/.
 #
 # RESOURCE_DEPENDS lists generated files (bitmaps) that the resource scripts
 # pull in, so that the module is relinked when the art changes.
@@ -40,6 +41,8 @@ function(add_gauge_module name)
   add_library(${name} SHARED ${G_SOURCES} ${G_RESOURCES} ${def} $<TARGET_OBJECTS:gauge_runtime>)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${GAUGE_MODULE_COMPILE_OPTIONS}>)
+  # The module's own name, which its gauge name must be (describe.h).
+  target_compile_definitions(${name} PRIVATE GAUGE_MODULE_NAME="${name}")
   target_link_options(${name} PRIVATE ${GAUGE_MODULE_LINK_OPTIONS})
   target_link_libraries(${name} PRIVATE kernel32)
   set_target_properties(${name} PROPERTIES

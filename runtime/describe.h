@@ -13,15 +13,32 @@
 #include "runtime/records.h"
 #include "runtime/service_handler.h"
 
-// A gauge name held inside the module's records (NUL-terminated, at most 15
-// characters); fixed size keeps the records one plain aggregate.
+// The gauge name held inside the module's records: NUL-terminated text of up
+// to gauge_name_capacity - 1 characters; a fixed size keeps the records one
+// plain aggregate. A module's gauge name is its module name, which the build
+// hands every module as GAUGE_MODULE_NAME.
+inline constexpr int gauge_name_capacity = 32;
+
 struct GaugeName {
-  char text[16];
+  char text[gauge_name_capacity];
 };
 
-constexpr GaugeName gauge_name(const char* name) {
+namespace describe_detail {
+// Never defined: a name that does not fit stops the compiler here rather
+// than being cut short.
+void gauge_name_is_longer_than_its_record();
+void gauge_name_is_empty();
+}  // namespace describe_detail
+
+consteval GaugeName gauge_name(const char* name) {
   GaugeName result{};
-  for (int i = 0; i < 15 && name[i] != '\0'; ++i) result.text[i] = name[i];
+  int length = 0;
+  while (name[length] != '\0') {
+    if (length == gauge_name_capacity - 1) describe_detail::gauge_name_is_longer_than_its_record();
+    result.text[length] = name[length];
+    ++length;
+  }
+  if (length == 0) describe_detail::gauge_name_is_empty();
   return result;
 }
 

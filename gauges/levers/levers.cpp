@@ -19,7 +19,7 @@ static_assert(std::bit_cast<std::uint64_t>(pitch_scale) == 0xC069400000000000);
 
 extern const GaugeHeader gauge;
 
-constinit const GaugeName name = gauge_name("kel_levers");
+constinit const GaugeName name = gauge_name(GAUGE_MODULE_NAME);
 constinit const TooltipArguments tooltip_arguments = {};
 
 // Each strip: the upper box raises its lever, the lower box lowers it.

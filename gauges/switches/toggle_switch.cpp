@@ -11,7 +11,7 @@ namespace {
 
 extern const GaugeHeader gauge;
 
-constinit const GaugeName name = gauge_name(row.name);
+constinit const GaugeName name = gauge_name(GAUGE_MODULE_NAME);
 constinit const TooltipArguments tooltip_arguments = {};
 
 constinit const MouseAreaRecord mouse_areas[] = {

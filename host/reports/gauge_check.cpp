@@ -8,6 +8,7 @@
 #include "host/simulation/gauge_session.h"
 #include "host/model/host_error.h"
 #include "host/loading/module_image.h"
+#include "host/reports/gauge_names.h"
 #include "runtime/records.h"
 
 namespace gauge_host {
@@ -20,6 +21,7 @@ class Checker {
 
   std::vector<Finding> run() {
     check_header();
+    check_names();
     const auto order = drawing_order(gauge_.model());
     for (std::size_t i = 0; i < order.size(); ++i) check_element(*order[i], i == 0);
     check_mouse_areas();
@@ -34,6 +36,11 @@ class Checker {
   static std::string place(const ElementModel& e) {
     return std::string(kind_name(e.kind)) + " " + bitmap_name(e.bitmap_id) + " at (" + std::to_string(e.position.x) +
            ", " + std::to_string(e.position.y) + ")";
+  }
+
+  // The gauge, its library and its file carry one name.
+  void check_names() {
+    for (const std::string& text : gauge_name_mismatches(gauge_.model())) fault(text);
   }
 
   void check_header() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "host/reports/gauge_check.h"
 #include "host/simulation/gauge_session.h"
@@ -182,6 +183,33 @@ TEST(GaugeCheck, NamesEveryFaultOfABrokenModule) {
       "note: click area 6 (box 30, 25, 20, 10): reaches past the edge of the 40 x 30 gauge",
       "fault: no version block (resource type 16, id 1)"};
   EXPECT_EQ(lines, expected);
+}
+
+// The gauge name, the library name and the file name are one word.
+TEST(GaugeCheck, FaultsAGaugeNamedOtherwiseThanItsLibraryOrItsFile) {
+  std::vector<std::string> texts;
+  for (const Finding& f : check_module(MODULE_kel_broken_name))
+    if (f.severity == Finding::Severity::fault && f.text.starts_with("gauge name")) texts.push_back(f.text);
+  const std::vector<std::string> expected = {
+      "gauge name \"kel_other_gauge\" differs from the library name \"kel_broken_name.gau\" (expected "
+      "\"kel_other_gauge.gau\")",
+      "gauge name \"kel_other_gauge\" differs from the file name \"kel_broken_name.gau\" (expected "
+      "\"kel_other_gauge.gau\")"};
+  EXPECT_EQ(texts, expected);
+
+  // A sound module under another file name, or the same in other letter case.
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "gauge-name-check";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy_file(MODULE_kel_drawing, dir / "kel_renamed.gau");
+  fs::copy_file(MODULE_kel_drawing, dir / "KEL_Drawing.GAU");
+  const auto renamed = check_module((dir / "kel_renamed.gau").string());
+  ASSERT_EQ(renamed.size(), 1u);
+  EXPECT_EQ(renamed[0].text,
+            "gauge name \"kel_drawing\" differs from the file name \"kel_renamed.gau\" (expected \"kel_drawing.gau\")");
+  EXPECT_TRUE(check_module((dir / "KEL_Drawing.GAU").string()).empty());
+  fs::remove_all(dir);
 }
 
 TEST(GaugeCheck, ModulesWithoutBitmapsOrThatDoNotLoadAreFaults) {
