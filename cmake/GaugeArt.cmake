@@ -41,12 +41,15 @@ ExternalProject_Add(gauge_art_tool
   BUILD_BYPRODUCTS ${GAUGE_ART_TOOL}
   USES_TERMINAL_BUILD ON)
 
-# The legends' typeface: files from a Debian font package that set-up
-# installs. gauge-art sees no other font, whatever this machine has.
-set(GAUGE_ART_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf)
+# The legends' typeface, bold and book: files from a Debian font package
+# that set-up installs, faces whose own hinting holds small type to whole
+# pixels. gauge-art sees no other font, whatever this machine has.
+set(GAUGE_ART_FONTS
+    /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+    /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 foreach(font ${GAUGE_ART_FONTS})
   if(NOT EXISTS ${font})
-    message(FATAL_ERROR "Font ${font} is missing: run scripts/setup.sh (package fonts-dejavu-extra)")
+    message(FATAL_ERROR "Font ${font} is missing: run scripts/setup.sh (package fonts-dejavu-core)")
   endif()
 endforeach()
 

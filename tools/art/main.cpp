@@ -1,6 +1,7 @@
 // gauge-art: draws one SVG into one module bitmap, in exactly the format and
 // to exactly the rules the panel sets for that picture, or fails naming it.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 
 #include "common/dib.h"
 #include "tools/art/arguments.h"
+#include "tools/art/hinted_text.h"
 #include "tools/art/quantise.h"
 #include "tools/art/rasterise.h"
 #include "tools/art/svg_template.h"
@@ -37,6 +39,12 @@ bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Hinting in both directions, as the fonts' own instructions give it (the
+  // classic TrueType interpreter): small legends keep whole-pixel stems.
+  // Set before any font is opened, and whatever the caller's environment
+  // says, so that every machine draws the same pixels.
+  setenv("FREETYPE_PROPERTIES", "truetype:interpreter-version=35", 1);
+
   PictureJob job;
   std::string error;
   const bool parsed = parse_arguments(argc, argv, job, error);
@@ -56,9 +64,11 @@ int main(int argc, char** argv) {
     return fail(job.label, "the SVG sets text but no --font was given");
   }
   if (!use_only_fonts(job.fonts, error)) return fail(job.label, error);
+  std::string drawing;
+  if (!set_text_as_hinted_outlines(svg, drawing, error)) return fail(job.label, error);
 
   Canvas canvas;
-  if (!rasterise_svg(svg, job.svg_path, job.rules.width, job.rules.height, canvas, error)) {
+  if (!rasterise_svg(drawing, job.svg_path, job.rules.width, job.rules.height, canvas, error)) {
     return fail(job.label, error);
   }
   dib::Dib picture;

@@ -4,21 +4,11 @@
 #include <fontconfig/fontconfig.h>
 #include <librsvg/rsvg.h>
 
-#include <memory>
 #include <sstream>
 
-namespace {
+#include "tools/art/owned.h"
 
-template <typename T, void (*Free)(T*)>
-struct Deleter {
-  void operator()(T* p) const {
-    if (p) Free(p);
-  }
-};
-void unref(void* object) { g_object_unref(object); }
-using Surface = std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>>;
-using Context = std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>>;
-using Object = std::unique_ptr<void, Deleter<void, unref>>;
+namespace {
 
 std::string take_message(GError* error) {
   std::string text = error ? error->message : "unknown error";
@@ -55,10 +45,10 @@ bool use_only_fonts(const std::vector<std::string>& files, std::string& error) {
 bool rasterise_svg(const std::string& svg, const std::string& base_path, int width, int height,
                    Canvas& out, std::string& error) {
   GError* gerror = nullptr;
-  Object stream(g_memory_input_stream_new_from_data(svg.data(), static_cast<gssize>(svg.size()),
+  OwnedObject stream(g_memory_input_stream_new_from_data(svg.data(), static_cast<gssize>(svg.size()),
                                                     nullptr));
-  Object base(g_file_new_for_path(base_path.c_str()));
-  Object handle(rsvg_handle_new_from_stream_sync(static_cast<GInputStream*>(stream.get()),
+  OwnedObject base(g_file_new_for_path(base_path.c_str()));
+  OwnedObject handle(rsvg_handle_new_from_stream_sync(static_cast<GInputStream*>(stream.get()),
                                                  static_cast<GFile*>(base.get()),
                                                  RSVG_HANDLE_FLAGS_NONE, nullptr, &gerror));
   if (!handle) {
@@ -81,8 +71,8 @@ bool rasterise_svg(const std::string& svg, const std::string& base_path, int wid
     return false;
   }
 
-  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  Context cr(cairo_create(surface.get()));
+  OwnedSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  OwnedContext cr(cairo_create(surface.get()));
   cairo_set_source_rgb(cr.get(), 0, 0, 0);
   cairo_paint(cr.get());
   const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
@@ -105,7 +95,7 @@ bool rasterise_svg(const std::string& svg, const std::string& base_path, int wid
 }
 
 bool write_png(const dib::Dib& picture, const std::string& path, std::string& error) {
-  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, picture.width, picture.height));
+  OwnedSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, picture.width, picture.height));
   unsigned char* data = cairo_image_surface_get_data(surface.get());
   const int stride = cairo_image_surface_get_stride(surface.get());
   for (int y = 0; y < picture.height; ++y) {

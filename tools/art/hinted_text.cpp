@@ -1,0 +1,471 @@
+#include "tools/art/hinted_text.h"
+
+#include <cairo.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-font.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "tools/art/owned.h"
+#include "tools/art/svg_transform.h"
+
+namespace {
+
+void free_xml(xmlChar* text) { xmlFree(text); }
+using Document = Owned<xmlDoc, xmlFreeDoc>;
+using XmlText = Owned<xmlChar, free_xml>;
+using FontDescription = Owned<PangoFontDescription, pango_font_description_free>;
+using Path = Owned<cairo_path_t, cairo_path_destroy>;
+using FontOptions = Owned<cairo_font_options_t, cairo_font_options_destroy>;
+
+bool is_element(const xmlNode* node, const char* name) {
+  return node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+}
+
+std::optional<std::string> attribute(const xmlNode* node, const char* name) {
+  XmlText value(xmlGetNoNsProp(node, reinterpret_cast<const xmlChar*>(name)));
+  if (!value) return std::nullopt;
+  return std::string(reinterpret_cast<const char*>(value.get()));
+}
+
+// The value of a property on the element or its nearest ancestor that sets it.
+std::optional<std::string> inherited(const xmlNode* node, const char* name) {
+  for (; node != nullptr && node->type == XML_ELEMENT_NODE; node = node->parent) {
+    if (auto value = attribute(node, name)) return value;
+  }
+  return std::nullopt;
+}
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// A length in pixels: a number, perhaps followed by "px".
+bool parse_pixels(const std::string& text, double& out) {
+  const std::string value = trimmed(text);
+  const char* end = value.data() + value.size();
+  const auto [next, ec] = std::from_chars(value.data(), end, out);
+  return ec == std::errc() && (next == end || std::string(next, end) == "px");
+}
+
+// SVG's default white-space handling: line breaks go, tabs become spaces,
+// the ends are trimmed and runs of spaces become one.
+std::string collapsed_characters(const std::string& raw) {
+  std::string out;
+  for (char c : raw) {
+    if (c == '\n' || c == '\r') continue;
+    if (c == '\t') c = ' ';
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+std::string number_text(double v) {
+  if (v == 0) v = 0;  // no "-0"
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, result.ptr);
+}
+
+// What one <text> asks for, read and checked.
+struct TextRequest {
+  std::string characters;
+  double x = 0, y = 0;
+  std::string family;
+  PangoWeight weight = PANGO_WEIGHT_NORMAL;
+  PangoStyle style = PANGO_STYLE_NORMAL;
+  double size = 12;
+  double letter_spacing = 0;
+  double anchor = 0;  // 0 start, 0.5 middle, 1 end
+  Affine to_pixels;   // the text's user space to the picture's pixels
+};
+
+bool read_weight(const std::string& text, PangoWeight& out) {
+  if (text == "normal") {
+    out = PANGO_WEIGHT_NORMAL;
+  } else if (text == "bold") {
+    out = PANGO_WEIGHT_BOLD;
+  } else {
+    int number = 0;
+    const auto [next, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (ec != std::errc() || next != text.data() + text.size() || number < 100 || number > 900 ||
+        number % 100 != 0)
+      return false;
+    out = static_cast<PangoWeight>(number);
+  }
+  return true;
+}
+
+bool read_request(const xmlNode* text, TextRequest& out, std::string& error) {
+  for (const xmlNode* child = text->children; child; child = child->next) {
+    if (child->type == XML_ELEMENT_NODE) {
+      error = "child elements of <text> (such as <tspan>) cannot be set on the pixel grid";
+      return false;
+    }
+  }
+  XmlText content(xmlNodeGetContent(text));
+  out.characters = collapsed_characters(content ? reinterpret_cast<const char*>(content.get()) : "");
+
+  // Where it stands: only the root's own pixels and whole quarter turns keep
+  // the glyphs' hinted edges on pixel edges.
+  for (const xmlNode* n = text; n && n->type == XML_ELEMENT_NODE; n = n->parent) {
+    if (attribute(n, "style")) {
+      error = "style attributes are not read for text: give its properties as attributes";
+      return false;
+    }
+    const bool root = n->parent == nullptr || n->parent->type != XML_ELEMENT_NODE;
+    if (n != text && !root && !is_element(n, "g") && !is_element(n, "defs") && !is_element(n, "a")) {
+      error = "text inside <" + std::string(reinterpret_cast<const char*>(n->name)) +
+              "> cannot be set on the pixel grid";
+      return false;
+    }
+    if (auto transform = attribute(n, "transform")) {
+      Affine step;
+      if (!parse_transform(*transform, step, error)) return false;
+      out.to_pixels = step.after(out.to_pixels);
+    }
+  }
+  if (!out.to_pixels.is_quarter_turn()) {
+    error = "text \"" + out.characters + "\" is scaled, skewed or turned other than by quarter turns";
+    return false;
+  }
+
+  const auto position = [&](const char* name, double& value) {
+    const auto text_value = attribute(text, name);
+    if (text_value && !parse_pixels(*text_value, value)) {
+      error = std::string("<text> ") + name + " \"" + *text_value + "\" is not one length in pixels";
+      return false;
+    }
+    return true;
+  };
+  if (!position("x", out.x) || !position("y", out.y)) return false;
+
+  out.family = trimmed(inherited(text, "font-family").value_or(""));
+  if (out.family.find(',') != std::string::npos) {
+    error = "font-family \"" + out.family + "\": name one family, one of the given fonts";
+    return false;
+  }
+  if (out.family.size() >= 2 && (out.family.front() == '\'' || out.family.front() == '"'))
+    out.family = out.family.substr(1, out.family.size() - 2);
+  if (out.family.empty()) {
+    error = "text \"" + out.characters + "\" names no font-family";
+    return false;
+  }
+  if (auto size = inherited(text, "font-size"); size && (!parse_pixels(*size, out.size) || out.size <= 0)) {
+    error = "font-size \"" + *size + "\" is not a size in pixels";
+    return false;
+  }
+  if (auto weight = inherited(text, "font-weight"); weight && !read_weight(trimmed(*weight), out.weight)) {
+    error = "font-weight \"" + *weight + "\" is not normal, bold or 100 to 900";
+    return false;
+  }
+  if (auto style = inherited(text, "font-style")) {
+    const std::string s = trimmed(*style);
+    if (s == "italic") {
+      out.style = PANGO_STYLE_ITALIC;
+    } else if (s == "oblique") {
+      out.style = PANGO_STYLE_OBLIQUE;
+    } else if (s != "normal") {
+      error = "font-style \"" + *style + "\" is not normal, italic or oblique";
+      return false;
+    }
+  }
+  if (auto spacing = inherited(text, "letter-spacing");
+      spacing && trimmed(*spacing) != "normal" && !parse_pixels(*spacing, out.letter_spacing)) {
+    error = "letter-spacing \"" + *spacing + "\" is not a length in pixels";
+    return false;
+  }
+  if (auto anchor = inherited(text, "text-anchor")) {
+    const std::string a = trimmed(*anchor);
+    if (a == "middle") {
+      out.anchor = 0.5;
+    } else if (a == "end") {
+      out.anchor = 1;
+    } else if (a != "start") {
+      error = "text-anchor \"" + *anchor + "\" is not start, middle or end";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The root's user space must be the picture's pixels for text to be set on
+// them: no viewBox, or one of 0 0 and the drawing's own width and height.
+bool root_is_in_pixels(const xmlNode* root, std::string& error) {
+  if (root == nullptr || !is_element(root, "svg")) {
+    error = "the drawing is not an SVG";
+    return false;
+  }
+  const auto box = attribute(root, "viewBox");
+  if (!box) return true;
+  std::vector<double> numbers;
+  const char* p = box->data();
+  const char* end = p + box->size();
+  while (p < end) {
+    if (*p == ' ' || *p == ',' || *p == '\t' || *p == '\n' || *p == '\r') {
+      ++p;
+      continue;
+    }
+    double v = 0;
+    const auto [next, ec] = std::from_chars(p, end, v);
+    if (ec != std::errc()) break;
+    numbers.push_back(v);
+    p = next;
+  }
+  double width = 0, height = 0;
+  const bool sized = parse_pixels(attribute(root, "width").value_or(""), width) &&
+                     parse_pixels(attribute(root, "height").value_or(""), height);
+  if (p != end || numbers.size() != 4 || numbers[0] != 0 || numbers[1] != 0 || !sized ||
+      numbers[2] != width || numbers[3] != height) {
+    error = "viewBox \"" + *box + "\" is not 0 0 and the drawing's width and height: its text would not stand on whole pixels";
+    return false;
+  }
+  return true;
+}
+
+double round_half_up(double v) { return std::floor(v + 0.5); }
+
+class TextSetter {
+ public:
+  TextSetter()
+      : font_map_(pango_cairo_font_map_new()),
+        context_(pango_font_map_create_context(static_cast<PangoFontMap*>(font_map_.get()))),
+        // Unbounded: cairo drops glyphs outside a bounded surface, even
+        // from a path.
+        surface_(cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr)),
+        cr_(cairo_create(surface_.get())) {
+    // Hinting on, outlines and advances both: the font's instructions fit
+    // each glyph to whole pixels at the size it is set in.
+    FontOptions options(cairo_font_options_create());
+    cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_FULL);
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
+    PangoContext* context = static_cast<PangoContext*>(context_.get());
+    pango_cairo_context_set_font_options(context, options.get());
+    pango_context_set_round_glyph_positions(context, FALSE);  // placed below, on whole pixels
+  }
+
+  // The path data of `request`'s glyphs, in the text's own user space.
+  bool outline(const TextRequest& request, std::string& d, std::string& error) {
+    OwnedObject layout_object(pango_layout_new(static_cast<PangoContext*>(context_.get())));
+    PangoLayout* layout = static_cast<PangoLayout*>(layout_object.get());
+    FontDescription wanted(pango_font_description_new());
+    pango_font_description_set_family(wanted.get(), request.family.c_str());
+    pango_font_description_set_weight(wanted.get(), request.weight);
+    pango_font_description_set_style(wanted.get(), request.style);
+    pango_font_description_set_absolute_size(wanted.get(), request.size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, wanted.get());
+    pango_layout_set_text(layout, request.characters.c_str(), -1);
+    if (pango_layout_get_unknown_glyphs_count(layout) > 0) {
+      error = "the font has no glyph for some character of \"" + request.characters + "\"";
+      return false;
+    }
+
+    struct Glyph {
+      PangoFont* font;
+      PangoGlyph id;
+      double offset_x, offset_y, advance;
+    };
+    std::vector<Glyph> glyphs;
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+    for (GSList* run = line ? line->runs : nullptr; run; run = run->next) {
+      const auto* item = static_cast<PangoGlyphItem*>(run->data);
+      PangoFont* font = item->item->analysis.font;
+      if (!font_is_wanted(font, request, error)) return false;
+      for (int i = 0; i < item->glyphs->num_glyphs; ++i) {
+        const PangoGlyphInfo& info = item->glyphs->glyphs[i];
+        glyphs.push_back({font, info.glyph, pango_units_to_double(info.geometry.x_offset),
+                          pango_units_to_double(info.geometry.y_offset),
+                          pango_units_to_double(info.geometry.width)});
+      }
+    }
+
+    // The glyphs set as a path from a first origin at ox, oy, each later
+    // one whole pixels on, the letter spacing added between letters; gives
+    // the advance of the whole line.
+    const auto place = [&](double ox, double oy) {
+      cairo_new_path(cr_.get());
+      double pen = 0;
+      for (const Glyph& glyph : glyphs) {
+        if (glyph.id != PANGO_GLYPH_EMPTY) {
+          cairo_set_scaled_font(cr_.get(), pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(glyph.font)));
+          const cairo_glyph_t placed{glyph.id, ox + round_half_up(pen + glyph.offset_x),
+                                     oy + round_half_up(glyph.offset_y)};
+          cairo_glyph_path(cr_.get(), &placed, 1);
+        }
+        pen += glyph.advance + request.letter_spacing;
+      }
+      return pen - (glyphs.empty() ? 0 : request.letter_spacing);
+    };
+    const double advance = place(0, 0);
+    double ink_left = 0, ink_top = 0, ink_right = 0, ink_bottom = 0;
+    cairo_path_extents(cr_.get(), &ink_left, &ink_top, &ink_right, &ink_bottom);
+
+    // Where the first origin goes. A centred legend is centred on its ink,
+    // not on its advances, so that it stands in the middle to the pixel
+    // whatever the side bearings of its first and last letters; start and
+    // end go by the advances, as SVG has them.
+    double start = request.x;
+    if (request.anchor == 0.5) {
+      start -= ink_left == ink_right ? advance / 2 : (ink_left + ink_right) / 2;
+    } else if (request.anchor == 1) {
+      start -= advance;
+    }
+    // That origin moved onto the nearest whole pixel of the picture; every
+    // later origin is a whole number of pixels from it.
+    double px = 0, py = 0;
+    request.to_pixels.apply(start, request.y, px, py);
+    double ox = 0, oy = 0;
+    request.to_pixels.inverse_of_quarter_turn().apply(round_half_up(px), round_half_up(py), ox, oy);
+    place(ox, oy);
+    if (cairo_status(cr_.get()) != CAIRO_STATUS_SUCCESS) {
+      error = std::string("glyph outlines cannot be made: ") + cairo_status_to_string(cairo_status(cr_.get()));
+      return false;
+    }
+    d = path_data(Path(cairo_copy_path(cr_.get())).get());
+    return true;
+  }
+
+ private:
+  // Fontconfig falls back silently to whatever font it has; a legend set in
+  // another face or weight than drawn for is refused instead.
+  static bool font_is_wanted(PangoFont* font, const TextRequest& request, std::string& error) {
+    // A face may answer to several family names ("DejaVu Sans" and "DejaVu
+    // Sans Condensed" for the condensed one); any of them will do.
+    bool family_matches = false;
+    FcChar8* family = nullptr;
+    const FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(font));
+    for (int i = 0; pattern && FcPatternGetString(pattern, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+      family_matches = family_matches || g_ascii_strcasecmp(reinterpret_cast<const char*>(family),
+                                                            request.family.c_str()) == 0;
+    FontDescription got(pango_font_describe(font));
+    if (!family_matches || pango_font_description_get_weight(got.get()) != request.weight ||
+        pango_font_description_get_style(got.get()) != request.style) {
+      FontDescription asked(pango_font_description_new());
+      pango_font_description_set_family(asked.get(), request.family.c_str());
+      pango_font_description_set_weight(asked.get(), request.weight);
+      pango_font_description_set_style(asked.get(), request.style);
+      char* asked_name = pango_font_description_to_string(asked.get());
+      error = std::string("no given font is ") + asked_name + " (for \"" + request.characters + "\")";
+      g_free(asked_name);
+      return false;
+    }
+    return true;
+  }
+
+  static std::string path_data(const cairo_path_t* path) {
+    std::string d;
+    const auto point = [&](const cairo_path_data_t& p) {
+      d += number_text(p.point.x);
+      d += ' ';
+      d += number_text(p.point.y);
+    };
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+      const cairo_path_data_t* data = &path->data[i];
+      switch (data->header.type) {
+        case CAIRO_PATH_MOVE_TO: d += "M"; point(data[1]); break;
+        case CAIRO_PATH_LINE_TO: d += "L"; point(data[1]); break;
+        case CAIRO_PATH_CURVE_TO:
+          d += "C";
+          point(data[1]);
+          d += ' ';
+          point(data[2]);
+          d += ' ';
+          point(data[3]);
+          break;
+        case CAIRO_PATH_CLOSE_PATH: d += "Z"; break;
+      }
+    }
+    return d;
+  }
+
+  OwnedObject font_map_;
+  OwnedObject context_;
+  OwnedSurface surface_;
+  OwnedContext cr_;
+};
+
+void collect_texts(xmlNode* node, std::vector<xmlNode*>& out) {
+  for (; node; node = node->next) {
+    if (is_element(node, "text")) {
+      out.push_back(node);
+    } else {
+      collect_texts(node->children, out);
+    }
+  }
+}
+
+// The <path> that stands in for `text`: its attributes but those of text.
+xmlNode* path_for(xmlDoc* doc, xmlNode* text, const std::string& d) {
+  static const char* const text_only[] = {"x", "y", "dx", "dy", "font-family", "font-size",
+                                          "font-weight", "font-style", "text-anchor",
+                                          "letter-spacing"};
+  xmlNode* path = xmlNewDocNode(doc, text->ns, reinterpret_cast<const xmlChar*>("path"), nullptr);
+  for (xmlAttr* a = text->properties; a; a = a->next) {
+    bool skip = false;
+    for (const char* name : text_only) skip = skip || std::strcmp(reinterpret_cast<const char*>(a->name), name) == 0;
+    if (skip) continue;
+    XmlText value(xmlNodeListGetString(doc, a->children, 1));
+    if (a->ns) {
+      xmlNewNsProp(path, a->ns, a->name, value.get());
+    } else {
+      xmlNewProp(path, a->name, value.get());
+    }
+  }
+  // Glyph contours are wound for the non-zero rule, whatever is inherited.
+  xmlSetProp(path, reinterpret_cast<const xmlChar*>("fill-rule"), reinterpret_cast<const xmlChar*>("nonzero"));
+  xmlSetProp(path, reinterpret_cast<const xmlChar*>("d"), reinterpret_cast<const xmlChar*>(d.c_str()));
+  return path;
+}
+
+}  // namespace
+
+bool set_text_as_hinted_outlines(const std::string& svg, std::string& out, std::string& error) {
+  // Nothing is fetched and no entity is expanded: the drawing is read as it stands.
+  Document doc(xmlReadMemory(svg.data(), static_cast<int>(svg.size()), "drawing.svg", nullptr,
+                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  if (!doc) {
+    const xmlError* last = xmlGetLastError();
+    error = "SVG cannot be read: " + trimmed(last && last->message ? last->message : "not XML");
+    return false;
+  }
+  std::vector<xmlNode*> texts;
+  collect_texts(xmlDocGetRootElement(doc.get()), texts);
+  if (texts.empty()) {
+    out = svg;
+    return true;
+  }
+  if (!root_is_in_pixels(xmlDocGetRootElement(doc.get()), error)) return false;
+
+  TextSetter setter;
+  for (xmlNode* text : texts) {
+    TextRequest request;
+    if (!read_request(text, request, error)) return false;
+    std::string d;
+    if (!setter.outline(request, d, error)) return false;
+    xmlNode* path = path_for(doc.get(), text, d);
+    xmlReplaceNode(text, path);
+    xmlFreeNode(text);
+  }
+
+  xmlChar* bytes = nullptr;
+  int size = 0;
+  xmlDocDumpMemoryEnc(doc.get(), &bytes, &size, "UTF-8");
+  XmlText owned(bytes);
+  if (!bytes) {
+    error = "the drawing cannot be written back after setting its text";
+    return false;
+  }
+  out.assign(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+  return true;
+}
