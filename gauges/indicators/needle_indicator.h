@@ -1,7 +1,9 @@
 // The needle instruments: a dial with one needle over it that a host
 // variable turns through a three-point needle map. What a pair of
-// instruments shares is its NeedleDial; what each module sets is its
-// IndicatorRow. needle_indicator.cpp builds the records from both.
+// instruments shares is its NeedleDial, in the pair's description
+// (tachometer.cpp, fuel_gauge.cpp); what each module sets is its row
+// (NeedleIndicator.cmake). needle_indicator_records.h builds the records
+// from both.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +21,4 @@ struct NeedleDial {
   Point pivot_in_needle;  // its reference point, the hub in the needle picture
   NeedleMapPoint map[needle_map_points];
   NeedleValue value;
-};
-
-struct IndicatorRow {
-  const char* name;  // module and gauge name
-  const char* tooltip;
-  std::uint32_t dial_bitmap;    // the background
-  std::uint32_t needle_bitmap;
-  std::uint32_t variable;       // host variable that turns the needle
 };

@@ -3,8 +3,11 @@
 // lifted by its host variable; a strip of two click areas over each lever
 // fires that lever's raise event (upper box) or lower event (lower box). The
 // host owns the variables and answers the events; the module only describes.
+// The tooltip and the bitmap ids come from the module's row, gauge_row.h
+// (CMakeLists.txt).
 #include <bit>
 
+#include "gauge_row.h"
 #include "runtime/describe.h"
 #include "runtime/linkage.h"
 
@@ -25,7 +28,7 @@ constinit const TooltipArguments tooltip_arguments = {};
 // Each strip: the upper box raises its lever, the lower box lowers it.
 constinit const MouseAreaRecord mouse_areas[] = {
     list_start(),
-    tooltip("Throttle Control Unit", &tooltip_arguments),
+    tooltip(row::tooltip, &tooltip_arguments),
     //          x    y    w    h                        lever, part of strip
     click_area({ 95,  48, 35,  93}, mouse_flags_lever, &ClickEventCallback<65964>),  // left throttle, upper
     click_area({ 94, 141, 44, 107}, mouse_flags_lever, &ClickEventCallback<65966>),  // left throttle, lower
@@ -41,7 +44,7 @@ constinit const MouseAreaRecord mouse_areas[] = {
 
 constinit const FailureList failures[5] = {};
 
-// The knobs in drawing order, after the background (bitmap 0x100 at 0, 0).
+// The knobs in drawing order, after the background (at 0, 0).
 // Each picture's top-left corner stands at `position` while its variable
 // reads 0; only the vertical axis moves.
 struct KnobRow {
@@ -51,19 +54,19 @@ struct KnobRow {
   double vertical_scale;
 };
 
-//                                   bitmap   x    y   variable  scale
-constexpr KnobRow left_throttle_row  = {0x1100, { 81, 203}, 128, throttle_scale};
-constexpr KnobRow right_throttle_row = {0x1200, {168, 203}, 163, throttle_scale};
-constexpr KnobRow left_pitch_row     = {0x1300, { 12, 214}, 559, pitch_scale};
-constexpr KnobRow right_pitch_row    = {0x1400, {239, 214}, 569, pitch_scale};
+//                                   bitmap                 x    y   variable  scale
+constexpr KnobRow left_throttle_row  = {row::left_throttle,  { 81, 203}, 128, throttle_scale};
+constexpr KnobRow right_throttle_row = {row::right_throttle, {168, 203}, 163, throttle_scale};
+constexpr KnobRow left_pitch_row     = {row::left_pitch,     { 12, 214}, 559, pitch_scale};
+constexpr KnobRow right_pitch_row    = {row::right_pitch,    {239, 214}, 569, pitch_scale};
 
 // `Element` is the knob being defined, which its axis callbacks are made for.
 template <auto* Element>
-constexpr SliderElement knob(const KnobRow& row, ElementHeader* const* next,
+constexpr SliderElement knob(const KnobRow& knob_row, ElementHeader* const* next,
                              const FailureList* failure_list) {
   return vertical_slider<Element>(
-      element_header(slider_place(row.bitmap, row.position), &gauge, next, failure_list),
-      row.vertical_variable, row.vertical_scale);
+      element_header(slider_place(knob_row.bitmap, knob_row.position), &gauge, next, failure_list),
+      knob_row.vertical_variable, knob_row.vertical_scale);
 }
 
 // The chain is defined from its last element up, each element before the
@@ -83,11 +86,11 @@ constinit SliderElement left_throttle =
 constinit ElementHeader* const background_next[] = {&left_throttle.header, nullptr};
 
 constinit StaticImageElement background = static_element(
-    element_header(static_image(0x100), &gauge, background_next, &failures[0]));
+    element_header(static_image(row::panel), &gauge, background_next, &failures[0]));
 constinit ElementHeader* const element_slot = &background.header;
 
 constinit const GaugeHeader gauge =
-    gauge_header(name, &element_slot, mouse_areas, &ServiceHandler);
+    gauge_header(name, &element_slot, mouse_areas, service_handler_for<row::service, row::handed_variable>());
 
 }  // namespace
 

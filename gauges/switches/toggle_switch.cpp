@@ -2,10 +2,10 @@
 // picture 0 (down) or 1 (up) as the system's state variable reads, and one
 // click area that fires the system's toggle event whichever way the lever
 // stands. The host keeps the state; the module only describes.
-// Each module compiles this with its own switch_row.h.
+// Each module compiles this with its own row, gauge_row.h (ToggleSwitch.cmake).
+#include "gauge_row.h"
 #include "runtime/describe.h"
 #include "runtime/linkage.h"
-#include "switch_row.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ constinit const TooltipArguments tooltip_arguments = {};
 
 constinit const MouseAreaRecord mouse_areas[] = {
     list_start(),
-    tooltip(row.tooltip, &tooltip_arguments),
-    click_area(row.click_box, mouse_flags_switch, row.click),
+    tooltip(row::tooltip, &tooltip_arguments),
+    click_area(row::box, mouse_flags_switch, &ClickEventCallback<row::event>),
     list_end(),
     list_terminator(),
 };
@@ -27,16 +27,16 @@ constinit const FailureList failures[2] = {};
 // Both lever pictures are full-size overlays at (0, 0): their black is
 // see-through, so the plate shows everywhere but under collar and lever.
 constinit IconElement lever = icon_element(
-    element_header(icon_place(row.lever_bitmaps, {0, 0}), &gauge, nullptr, &failures[1]),
-    row.state_variable, 2, &ValuePassCallback<&lever>);
+    element_header(icon_place(row::levers, {0, 0}), &gauge, nullptr, &failures[1]),
+    row::variable, 2, &ValuePassCallback<&lever>);
 constinit ElementHeader* const plate_next[] = {&lever.header, nullptr};
 
 constinit StaticImageElement plate = static_element(
-    element_header(static_image(row.plate_bitmap), &gauge, plate_next, &failures[0]));
+    element_header(static_image(row::plate), &gauge, plate_next, &failures[0]));
 constinit ElementHeader* const element_slot = &plate.header;
 
 constinit const GaugeHeader gauge =
-    gauge_header(name, &element_slot, mouse_areas, row.service_handler);
+    gauge_header(name, &element_slot, mouse_areas, service_handler_for<row::service, row::handed_variable>());
 
 }  // namespace
 

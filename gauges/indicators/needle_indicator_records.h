@@ -1,8 +1,12 @@
-// A needle instrument: the dial as root, the needle as its one child, a
-// tooltip and no click area. Each module compiles this with its own
-// indicator_row.h, which names its pair's NeedleDial (`dial`) and its own
-// IndicatorRow (`row`).
-#include "indicator_row.h"
+// A needle instrument's records: the dial as root, the needle as its one
+// child, a tooltip and no click area. Included last by each pair's
+// description (tachometer.cpp, fuel_gauge.cpp), once it has named its
+// NeedleDial `dial`; the module's own values come from its row, gauge_row.h
+// (NeedleIndicator.cmake).
+#pragma once
+
+#include "gauge_row.h"
+#include "gauges/indicators/needle_indicator.h"
 #include "runtime/linkage.h"
 
 namespace {
@@ -14,7 +18,7 @@ constinit const TooltipArguments tooltip_arguments = {};
 
 constinit const MouseAreaRecord mouse_areas[] = {
     list_start(),
-    tooltip(row.tooltip, &tooltip_arguments),
+    tooltip(row::tooltip, &tooltip_arguments),
     list_end(),
     list_terminator(),
 };
@@ -35,17 +39,17 @@ constexpr ValueCallbackFn needle_value_callback() {
 }
 
 constinit NeedleElement needle = needle_element(
-    element_header(needle_place(row.needle_bitmap, dial.pivot_on_dial, dial.pivot_in_needle),
+    element_header(needle_place(row::needle, dial.pivot_on_dial, dial.pivot_in_needle),
                    &gauge, nullptr, &failures[1]),
-    row.variable, needle_map, needle_map_points, needle_value_callback<&needle>());
+    row::variable, needle_map, needle_map_points, needle_value_callback<&needle>());
 constinit ElementHeader* const dial_next[] = {&needle.header, nullptr};
 
 constinit StaticImageElement dial_face = static_element(
-    element_header(static_image(row.dial_bitmap), &gauge, dial_next, &failures[0]));
+    element_header(static_image(row::dial), &gauge, dial_next, &failures[0]));
 constinit ElementHeader* const element_slot = &dial_face.header;
 
 constinit const GaugeHeader gauge =
-    gauge_header(name, &element_slot, mouse_areas, &ServiceHandler);
+    gauge_header(name, &element_slot, mouse_areas, service_handler_for<row::service, row::handed_variable>());
 
 }  // namespace
 

@@ -1,0 +1,106 @@
+cmake_minimum_required(VERSION 3.25)
+# gauge_row() reads a sound row of every kind of key into the values and the
+# C++ header a family's description uses, and refuses each bad row below with
+# a message naming the call and what is wrong.
+# Run as: cmake -DSOURCE_DIR=<source> -DWORK=<dir> -P gauge_row_checks.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(keys "NAME:text LEGEND:texts2 COUNT:number PICTURE:bitmap AREA:box SPARE:number?")
+set(failures 0)
+
+# Runs gauge_row(kel_test test_family ...) in a CMake of its own; sets
+# `result`, `output` and `header` (the row header written, if any).
+function(read_row arguments)
+  set(script ${WORK}/row.cmake)
+  file(WRITE ${script} "
+cmake_minimum_required(VERSION 3.25)
+set(PROJECT_SOURCE_DIR ${WORK})
+set(CMAKE_CURRENT_BINARY_DIR ${WORK})
+include(${SOURCE_DIR}/cmake/GaugeRow.cmake)
+gauge_row(kel_test test_family KEYS ${keys} ARGUMENTS ${arguments})
+foreach(key TOOLTIP SERVICE NAME LEGEND COUNT PICTURE AREA SPARE)
+  message(STATUS \"\${key}=\${ROW_\${key}}\")
+endforeach()
+")
+  file(REMOVE ${WORK}/kel_test/gauge_row.h)
+  execute_process(COMMAND ${CMAKE_COMMAND} -P ${script} WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(result ${result} PARENT_SCOPE)
+  set(output "${out}${err}" PARENT_SCOPE)
+  set(header "")
+  if(EXISTS ${WORK}/kel_test/gauge_row.h)
+    file(READ ${WORK}/kel_test/gauge_row.h header)
+  endif()
+  set(header "${header}" PARENT_SCOPE)
+endfunction()
+
+function(expect_refused arguments expected)
+  read_row("${arguments}")
+  string(REPLACE "\n" " " flat "${output}")
+  string(REGEX REPLACE " +" " " flat "${flat}")
+  if(result EQUAL 0)
+    set(fault "accepted")
+  elseif(NOT flat MATCHES "test_family\\(kel_test\\): ${expected}")
+    set(fault "message does not say \"${expected}\":\n${output}")
+  elseif(NOT header STREQUAL "")
+    set(fault "a row header was written")
+  else()
+    return()
+  endif()
+  message(SEND_ERROR "row '${arguments}': ${fault}")
+  math(EXPR failures "${failures} + 1")
+  set(failures ${failures} PARENT_SCOPE)
+endfunction()
+
+# A sound row: every value reaches the caller and the header, typed.
+set(sound [=[TOOLTIP "Left Tank" NAME "Fuel" LEGEND "ON" "OFF" COUNT 0x1A PICTURE 4352 AREA -2 3 40 50 SERVICE variant 14]=])
+read_row("${sound}")
+foreach(expected
+    "inline constexpr const char tooltip\\[\\] = \"Left Tank\";"
+    "inline constexpr ServiceForm service = ServiceForm::variant;"
+    "inline constexpr std::uint32_t handed_variable = 14;"
+    "inline constexpr const char\\* const legend\\[2\\] = {\"ON\", \"OFF\"};"
+    "inline constexpr std::uint32_t count = 0x1A;"
+    "inline constexpr std::uint32_t picture = 4352;"
+    "inline constexpr Box area = {-2, 3, 40, 50};")
+  if(NOT result EQUAL 0 OR NOT header MATCHES "${expected}")
+    message(SEND_ERROR "sound row: the header lacks ${expected}:\n${output}\n${header}")
+    math(EXPR failures "${failures} + 1")
+  endif()
+endforeach()
+if(NOT output MATCHES "-- AREA=-2;3;40;50" OR NOT output MATCHES "-- LEGEND=ON;OFF" OR NOT output MATCHES "-- SPARE=\n")
+  message(SEND_ERROR "sound row: values not handed back:\n${output}")
+  math(EXPR failures "${failures} + 1")
+endif()
+# Without SERVICE, the plain form.
+read_row([=[TOOLTIP T NAME N LEGEND A B COUNT 1 PICTURE 1 AREA 0 0 1 1]=])
+if(NOT header MATCHES "ServiceForm::plain" OR NOT header MATCHES "handed_variable = 0;")
+  message(SEND_ERROR "a row without SERVICE is not plain:\n${output}\n${header}")
+  math(EXPR failures "${failures} + 1")
+endif()
+
+set(rest "NAME N LEGEND A B COUNT 1 PICTURE 1 AREA 0 0 1 1")
+expect_refused("NAME N LEGEND A B COUNT 1 PICTURE 1 AREA 0 0 1 1" "TOOLTIP is required")
+expect_refused("TOOLTIP T ${rest} COUNT 2" "COUNT given twice")
+expect_refused("stray TOOLTIP T ${rest}" "'stray' before any key")
+expect_refused("TOOLTIP T T2 ${rest}" "TOOLTIP takes one text")
+expect_refused([=[TOOLTIP "say \"hi\"" NAME N LEGEND A B COUNT 1 PICTURE 1 AREA 0 0 1 1]=]
+  "TOOLTIP 'say \"hi\"' may hold only printable ASCII")
+expect_refused([=[TOOLTIP "Tank Ä" NAME N LEGEND A B COUNT 1 PICTURE 1 AREA 0 0 1 1]=]
+  "TOOLTIP 'Tank Ä' may hold only printable ASCII")
+expect_refused("TOOLTIP T NAME N LEGEND A COUNT 1 PICTURE 1 AREA 0 0 1 1" "LEGEND takes 2 texts, not 1")
+expect_refused("TOOLTIP T NAME N LEGEND A B COUNT twelve PICTURE 1 AREA 0 0 1 1" "COUNT takes a whole number")
+expect_refused("TOOLTIP T NAME N LEGEND A B COUNT 4294967296 PICTURE 1 AREA 0 0 1 1" "COUNT 4294967296 lies outside 0 to 4294967295")
+expect_refused("TOOLTIP T NAME N LEGEND A B COUNT 1 PICTURE 0x10000 AREA 0 0 1 1" "PICTURE 0x10000 lies outside 1 to 65535")
+expect_refused("TOOLTIP T NAME N LEGEND A B COUNT 1 PICTURE 0 AREA 0 0 1 1" "PICTURE 0 lies outside 1 to 65535")
+expect_refused("TOOLTIP T NAME N LEGEND A B COUNT 1 PICTURE 1 AREA 0 0 1" "AREA takes x, y, width and height, not 3 numbers")
+expect_refused("TOOLTIP T NAME N LEGEND A B COUNT 1 PICTURE 1 AREA 0 0 0 5" "AREA needs a width and a height above 0")
+expect_refused("TOOLTIP T NAME N LEGEND A B COUNT 1 PICTURE 1 AREA 0 0 1.5 5" "AREA takes whole numbers")
+expect_refused("TOOLTIP T ${rest} SERVICE variant" "SERVICE is plain, or variant and the variable")
+expect_refused("TOOLTIP T ${rest} SERVICE fancy" "SERVICE is plain, or variant and the variable")
+expect_refused("TOOLTIP T ${rest} SERVICE variant -1" "SERVICE variant takes a whole number")
+
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} rows were not read as they should be")
+endif()
+message(STATUS "gauge rows: read and refused as they should be")
