@@ -16,6 +16,7 @@
 #include "host/draw/element_rules.h"
 #include "host/draw/gauge_drawing.h"
 #include "host/model/host_error.h"
+#include "tests/gauge_host/rule_cases.h"
 
 namespace gauge_host {
 namespace {
@@ -60,64 +61,46 @@ ElementModel element(ElementKind kind, std::uint32_t bitmap, Point at, std::uint
   return e;
 }
 
+Point point(const nlohmann::json& xy) { return {xy.at(0).get<std::int32_t>(), xy.at(1).get<std::int32_t>()}; }
+
 TEST(IconChoice, RoundsToTheNearestPictureWithinTheCount) {
-  const struct {
-    double value;
-    std::uint32_t count, index;
-  } cases[] = {{0, 2, 0},   {1, 2, 1},   {0.49, 2, 0},  {0.5, 2, 1}, {-3, 2, 0},       {7, 2, 1},
-               {NAN, 2, 0}, {INFINITY, 2, 1}, {-INFINITY, 2, 0}, {2.4, 4, 2}, {2.6, 4, 3}, {5, 0, 0}};
-  for (const auto& c : cases)
-    EXPECT_EQ(icon_picture_index(c.value, c.count), c.index) << "value " << c.value << " count " << c.count;
+  for (const auto& c : rule_cases().at("icon_picture")) {
+    EXPECT_EQ(icon_picture_index(case_number(c.at("value")), c.at("count").get<std::uint32_t>()),
+              c.at("index").get<std::uint32_t>())
+        << c;
+  }
+}
+
+TEST(NeedleDirection, PointsClockwiseFromStraightUp) {
+  for (const auto& c : rule_cases().at("direction_toward")) {
+    EXPECT_NEAR(direction_toward(point(c.at("from")), point(c.at("to"))), c.at("degrees").get<double>(),
+                c.at("within").get<double>())
+        << c;
+  }
 }
 
 TEST(NeedleDirection, TurnsClockwiseFromPointToPointEvenTheLongWay) {
-  // The engine dial: pivot (33, 33); 0 toward (48, 12), 500 toward (54, 18),
-  // 4000 toward (43, 11), the last step turning about 330 degrees.
-  const std::vector<NeedlePoint> rpm = {{48, 12, 0.0}, {54, 18, 500.0}, {43, 11, 4000.0}};
-  const double at0 = direction_toward({33, 33}, {48, 12});
-  const double at500 = direction_toward({33, 33}, {54, 18});
-  const double at4000 = direction_toward({33, 33}, {43, 11});
-  EXPECT_NEAR(at0, 35.54, 0.01);
-  EXPECT_NEAR(at500, 54.46, 0.01);
-  EXPECT_NEAR(at4000, 24.44, 0.01);
-  const double long_sweep = at4000 + 360 - at500;
-  EXPECT_NEAR(long_sweep, 330, 0.1);
-
-  const struct {
-    double value, direction;
-  } cases[] = {{0, at0},
-               {250, (at0 + at500) / 2},
-               {500, at500},
-               {2250, std::fmod(at500 + long_sweep / 2, 360)},  // halfway round: near the dial's foot
-               {4000, at4000},
-               {-100, at0},
-               {9000, at4000},
-               {NAN, at0}};
-  for (const auto& c : cases) EXPECT_NEAR(needle_direction(rpm, {33, 33}, c.value), c.direction, 1e-9) << c.value;
-  EXPECT_NEAR(needle_direction(rpm, {33, 33}, 2250), 219.46, 0.01);
-
-  // The fuel dial: about 120 degrees clockwise per step, through straight up.
-  const std::vector<NeedlePoint> fuel = {{34, 83, 0.0}, {90, 31, 50.0}, {109, 101, 100.0}};
-  EXPECT_NEAR(needle_direction(fuel, {75, 75}, 0), 259.0, 0.05);
-  EXPECT_NEAR(needle_direction(fuel, {75, 75}, 25), 259.0 + (360 - 259.0 + 18.8) / 2, 0.1);
-  EXPECT_NEAR(needle_direction(fuel, {75, 75}, 50), 18.8, 0.05);
-  EXPECT_NEAR(needle_direction(fuel, {75, 75}, 100), 127.4, 0.05);
-
-  EXPECT_EQ(needle_direction({}, {0, 0}, 5), 0.0);
+  const auto& maps = rule_cases().at("needle_maps");
+  for (const auto& c : rule_cases().at("needle_direction")) {
+    const auto& map = maps.at(c.at("map").get<std::string>());
+    std::vector<NeedlePoint> points;
+    for (const auto& p : map.at("points"))
+      points.push_back({p.at(0).get<std::int32_t>(), p.at(1).get<std::int32_t>(), p.at(2).get<double>(), 0.0});
+    EXPECT_NEAR(needle_direction(points, point(map.at("pivot")), case_number(c.at("value"))),
+                c.at("degrees").get<double>(), c.at("within").get<double>())
+        << c;
+  }
 }
 
 TEST(SliderShift, IsValueTimesScaleRoundedToWholePixels) {
-  const struct {
-    double h, hs, v, vs;
-    Point shift;
-  } cases[] = {{0, 0, 0, -202, {0, 0}},
-               {0, 0, 1, -202, {0, -202}},
-               {0, 0, 16384, -0.0113460853035523, {0, -186}},
-               {0, 0, 8192, -0.0113460853035523, {0, -93}},
-               {3, 2.5, -1, 0.4, {8, 0}},  // 7.5 rounds away from zero; -0.4 to 0
-               {-3, 2.5, 1, 0.6, {-8, 1}},
-               {NAN, 1, INFINITY, -1, {0, -1000000}}};
-  for (const auto& c : cases) EXPECT_EQ(slider_shift(c.h, c.hs, c.v, c.vs), c.shift) << c.h << " " << c.v;
+  for (const auto& c : rule_cases().at("slider_shift")) {
+    const double value = case_number(c.at("value"));
+    const double scale = case_number(c.at("scale"));
+    const std::int32_t shift = c.at("shift").get<std::int32_t>();
+    // Each axis on its own, the other standing still.
+    EXPECT_EQ(slider_shift(value, scale, 0, 0), (Point{shift, 0})) << c;
+    EXPECT_EQ(slider_shift(0, 0, value, scale), (Point{0, shift})) << c;
+  }
 }
 
 // A root with a black pixel, an icon over it, and a slider over the icon.

@@ -1,77 +1,65 @@
 // The host model: variables, and what the panel's events do to them.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "host/model/host_error.h"
 #include "host/simulation/host_model.h"
+#include "tests/gauge_host/rule_cases.h"
 
 namespace gauge_host {
 namespace {
 
-TEST(HostModel, VariablesReadZeroUntilSet) {
-  HostModel host;
-  EXPECT_EQ(host.variable(903), 0.0);
-  host.set(903, 2.5);
-  EXPECT_EQ(host.variable(903), 2.5);
-  EXPECT_EQ(host.variables().size(), 1u);
-}
+std::uint32_t id_of(const std::string& key) { return static_cast<std::uint32_t>(std::stoul(key)); }
 
-TEST(HostModel, EverySwitchEventTogglesItsVariable) {
-  const struct {
-    std::uint32_t event, variable;
-  } switches[] = {{66482, 903}, {66239, 368}, {65559, 15}, {66379, 619}, {65751, 14}, {65750, 10}};
-  for (const auto& s : switches) {
+// Each case: variables set, events performed in order (each outcome as the
+// case expects), then the variables and the history.
+TEST(HostModel, PerformsThePanelsEventsAsTheTableOfCasesSays) {
+  for (const auto& c : rule_cases().at("host_model")) {
+    SCOPED_TRACE(c.at("case").get<std::string>());
     HostModel host;
-    EventOutcome first = host.perform(s.event);
-    EXPECT_TRUE(first.known);
-    EXPECT_EQ(first.variable, s.variable);
-    EXPECT_EQ(first.before, 0.0);
-    EXPECT_EQ(host.variable(s.variable), 1.0) << s.event;
-    host.perform(s.event);
-    EXPECT_EQ(host.variable(s.variable), 0.0) << s.event;
-    EXPECT_EQ(host.variables().size(), 1u) << "only its own variable changes";
+    const nlohmann::json none = nlohmann::json::object();
+    const nlohmann::json set = c.value("set", none);
+    for (const auto& [id, value] : set.items()) host.set(id_of(id), value.get<double>());
+    for (const auto& step : c.at("steps")) {
+      EventOutcome outcome;
+      for (int i = 0; i < step.value("times", 1); ++i)
+        outcome = host.perform(step.at("event").get<std::uint32_t>(), step.value("value", 0u));
+      if (!step.contains("expect")) continue;
+      const auto& expect = step.at("expect");
+      EXPECT_EQ(outcome.event, step.at("event").get<std::uint32_t>()) << step;
+      EXPECT_EQ(outcome.known, expect.at("known").get<bool>()) << step;
+      if (expect.contains("value")) {
+        EXPECT_EQ(outcome.value, expect.at("value").get<std::uint32_t>()) << step;
+      }
+      if (!outcome.known) continue;
+      EXPECT_EQ(outcome.variable, expect.at("variable").get<std::uint32_t>()) << step;
+      EXPECT_EQ(outcome.before, expect.at("before").get<double>()) << step;
+      EXPECT_EQ(outcome.after, expect.at("after").get<double>()) << step;
+    }
+    const nlohmann::json reads = c.value("reads", none);
+    for (const auto& [id, value] : reads.items())
+      EXPECT_EQ(host.variable(id_of(id)), value.get<double>()) << "variable " << id;
+    std::map<std::uint32_t, double> expected;
+    for (const auto& [id, value] : c.at("variables").items()) expected[id_of(id)] = value.get<double>();
+    EXPECT_EQ(host.variables(), expected) << "only the variables named change";
+    if (c.contains("history")) {
+      std::vector<std::uint32_t> events;
+      for (const EventOutcome& o : host.history()) events.push_back(o.event);
+      EXPECT_EQ(events, c.at("history").get<std::vector<std::uint32_t>>());
+    }
   }
-}
-
-TEST(HostModel, LeverEventsStepWithinTheirRange) {
-  const struct {
-    std::uint32_t raise, lower, variable;
-    double step, max;
-  } levers[] = {{65964, 65966, 128, 1024, 16384},
-                {65969, 65971, 163, 1024, 16384},
-                {66004, 66006, 559, 1.0 / 16, 1},
-                {66009, 66011, 569, 1.0 / 16, 1}};
-  for (const auto& l : levers) {
-    HostModel host;
-    host.perform(l.lower);
-    EXPECT_EQ(host.variable(l.variable), 0.0) << "no lower than the rest position";
-    host.perform(l.raise);
-    EXPECT_EQ(host.variable(l.variable), l.step);
-    for (int i = 0; i < 40; ++i) host.perform(l.raise);
-    EXPECT_EQ(host.variable(l.variable), l.max) << "sixteen steps reach full travel, and no further";
-    const EventOutcome down = host.perform(l.lower);
-    EXPECT_EQ(down.before, l.max);
-    EXPECT_EQ(down.after, l.max - l.step);
-  }
-}
-
-TEST(HostModel, UnknownEventIsRecordedAndChangesNothing) {
-  HostModel host;
-  host.set(903, 1);
-  const EventOutcome outcome = host.perform(12345, 7);
-  EXPECT_FALSE(outcome.known);
-  EXPECT_EQ(outcome.value, 7u);
-  ASSERT_EQ(host.history().size(), 1u);
-  EXPECT_EQ(host.history()[0].event, 12345u);
-  EXPECT_EQ(host.variables(), (std::map<std::uint32_t, double>{{903, 1.0}}));
 }
 
 TEST(EventTable, NamesEventsAndVariables) {
   const EventTable& table = EventTable::panel();
-  EXPECT_EQ(table.event_name(65751), "Search lights toggle");
-  EXPECT_EQ(table.event_name(66011), "Right pitch down");
-  EXPECT_EQ(table.event_name(1), "");
-  EXPECT_EQ(table.variable_name(390), "Left engine speed");
-  EXPECT_EQ(table.variable_name(569), "Right pitch");
+  const auto& names = rule_cases().at("names");
+  for (const auto& [id, name] : names.at("events").items())
+    EXPECT_EQ(table.event_name(id_of(id)), name.get<std::string>()) << "event " << id;
+  for (const auto& [id, name] : names.at("variables").items())
+    EXPECT_EQ(table.variable_name(id_of(id)), name.get<std::string>()) << "variable " << id;
 }
 
 TEST(EventTable, RefusesTextThatIsNoTable) {
