@@ -5,12 +5,14 @@
 
 #include <stb/stb_image_write.h>
 
+#include "host/cli/module_jobs.h"
 #include "host/cli/verb_options.h"
 #include "host/draw/picture.h"
+#include "host/loading/loaded_gauge.h"
+#include "host/model/exit_codes.h"
 #include "host/model/host_error.h"
 #include "host/model/path_text.h"
 #include "host/reports/json_writer.h"
-#include "host/loading/loaded_gauge.h"
 #include "host/reports/output_file.h"
 
 namespace gauge_host::cli {
@@ -68,49 +70,71 @@ struct Written {
   bool see_through;
 };
 
+// A file name a job may hand back: "256.png" or "256-root.png", nothing
+// that could reach outside OUT_DIR.
+bool is_bitmap_file_name(const std::string& name) {
+  const std::size_t digits = name.find_first_not_of("0123456789");
+  return digits > 0 && digits != std::string::npos && digits <= 10 &&
+         (name.substr(digits) == ".png" || name.substr(digits) == "-root.png");
+}
+
 int bitmaps(const VerbOptions& options) {
   if (options.positional.size() != 1) throw UsageError("expected one MODULE.gau");
   if (!options.output) throw UsageError("missing -o OUT_DIR");
   const std::string& out_dir = *options.output;
   require_writable_folder(out_dir);
 
-  const LoadedGauge gauge(options.positional[0]);
-  std::map<std::uint32_t, Image> pictures;
-  for (const auto& [id, how] : wanted_bitmaps(gauge.model())) {
-    const auto bytes = gauge.bitmap_resource(id);
-    if (!bytes) throw HostError(gauge.path(), "bitmap " + bitmap_name(id) + " is missing");
-    pictures.emplace(id, decode_picture(*bytes, gauge.path(), id));
-  }
+  const Job job{"bitmaps", options.positional[0], ""};
+  const JobOutcome outcome = run_one(job, &bitmaps_job, options.isolation);
+  const int code = report_errors(job.module, outcome);
+  if (code != exit_sound) return code;
+  for (const OutputFile& file : outcome.answer.files)
+    if (!is_bitmap_file_name(file.name)) throw HostError(job.module, "its worker named a file '" + file.name + "'");
 
   make_output_folder(out_dir);
-  std::vector<Written> written;
-  for (const auto& [id, how] : wanted_bitmaps(gauge.model())) {
-    const Image& picture = pictures.at(id);
-    const auto write = [&](bool see_through) {
-      const std::string file = std::to_string(id) + (see_through ? "" : "-root") + ".png";
-      write_file_whole(join_as_given(out_dir, file), encode_rgba_png(picture, see_through));
-      written.push_back({id, file, picture.width(), picture.height(), see_through});
-    };
-    if (how.opaque) write(false);
-    if (how.see_through) write(true);
-  }
-
-  JsonWriter out;
-  out.begin_object().field("module", gauge.path()).key("bitmaps").begin_array();
-  for (const Written& w : written)
-    out.begin_object()
-        .field("id", w.id)
-        .field("file", w.file)
-        .field("width", w.width)
-        .field("height", w.height)
-        .field("see_through", w.see_through)
-        .end_object();
-  out.end_array().end_object();
-  std::printf("%s\n", out.text().c_str());
-  return 0;
+  for (const OutputFile& file : outcome.answer.files) write_file_whole(join_as_given(out_dir, file.name), file.bytes);
+  std::fputs(outcome.answer.out.c_str(), stdout);
+  return exit_sound;
 }
 
 }  // namespace
+
+void bitmaps_job(const Job& job, AnswerSink& answer) {
+  answer_with("bitmaps", answer, [&] {
+    const LoadedGauge gauge(job.module);
+    std::map<std::uint32_t, Image> pictures;
+    for (const auto& [id, how] : wanted_bitmaps(gauge.model())) {
+      const auto bytes = gauge.bitmap_resource(id);
+      if (!bytes) throw HostError(gauge.path(), "bitmap " + bitmap_name(id) + " is missing");
+      pictures.emplace(id, decode_picture(*bytes, gauge.path(), id));
+    }
+    std::vector<Written> written;
+    for (const auto& [id, how] : wanted_bitmaps(gauge.model())) {
+      const Image& picture = pictures.at(id);
+      const auto write = [&](bool see_through) {
+        const std::string file = std::to_string(id) + (see_through ? "" : "-root") + ".png";
+        answer.file(file, encode_rgba_png(picture, see_through));
+        written.push_back({id, file, picture.width(), picture.height(), see_through});
+      };
+      if (how.opaque) write(false);
+      if (how.see_through) write(true);
+    }
+
+    JsonWriter out;
+    out.begin_object().field("module", gauge.path()).key("bitmaps").begin_array();
+    for (const Written& w : written)
+      out.begin_object()
+          .field("id", w.id)
+          .field("file", w.file)
+          .field("width", w.width)
+          .field("height", w.height)
+          .field("see_through", w.see_through)
+          .end_object();
+    out.end_array().end_object();
+    answer.text(out.text() + "\n");
+    return exit_sound;
+  });
+}
 
 int run_bitmaps(const Arguments& arguments) {
   return run_verb("bitmaps", help, arguments, {.output = true}, &bitmaps);

@@ -1,41 +1,84 @@
 #include <cstdio>
+#include <string>
 
+#include "host/cli/module_jobs.h"
 #include "host/cli/verb_options.h"
+#include "host/model/exit_codes.h"
 #include "host/reports/gauge_check.h"
 
 namespace gauge_host::cli {
 
 namespace {
 
-constexpr const char* help =
+constexpr const char* help_head =
     "usage: gauge-host check MODULE.gau ...\n"
     "Checks each module for everything the host relies on: records readable and\n"
     "in range, every element's bitmaps present and decodable, a picture for every\n"
     "icon count, needle maps in ascending order, every click area on the gauge,\n"
     "a tooltip and a version block, the gauge named as its library and its file.\n"
-    "Prints one line per finding,\n"
-    "  MODULE: fault: ...   the host cannot show or drive the gauge as meant\n"
-    "  MODULE: note: ...    worth a look (e.g. a box reaching past the edge)\n"
+    "Then drives it through its whole life: load,\n"
+    "life-cycle entries, service code 4, drawings at 0, the ends of every needle\n"
+    "map, icon range and lever travel and NaN (service code 6 and every value\n"
+    "callback), every click area with every action its flags select, service\n"
+    "code 12, unload. Prints one line per finding,\n"
+    "  MODULE: fault: ID: ...   the host cannot show or drive the gauge as meant\n"
+    "  MODULE: note: ID: ...    worth a look (e.g. a box reaching past the edge)\n"
     "and MODULE: ok when there is nothing to say. Exits 0 only when no module\n"
-    "has a fault, 1 otherwise.\n";
+    "has a fault. Finding ids:\n";
+
+const std::string& help() {
+  static const std::string text = [] {
+    std::string t = help_head;
+    for (const FindingKind& kind : finding_kinds()) {
+      if (kind.id.find("-in-") != std::string::npos) continue;
+      char line[200];
+      std::snprintf(line, sizeof line, "  %-24s %-5s %s\n", kind.id.c_str(),
+                    kind.severity == Finding::Severity::fault ? "fault" : "note", kind.meaning.c_str());
+      t += line;
+    }
+    t += "  KIND-in-STAGE            fault a module's code did not come back: KIND is\n"
+         "                                 crash, stack-overflow, exit (it ended the process),\n"
+         "                                 hang (past the time limit) or bad-host-call; STAGE\n"
+         "                                 is entry-routine, reading, life-cycle-entry,\n"
+         "                                 service-handler, value-callback, drawing,\n"
+         "                                 click-area, unloading or host\n";
+    return t;
+  }();
+  return text;
+}
 
 int check(const VerbOptions& options) {
   if (options.positional.empty()) throw UsageError("expected at least one MODULE.gau");
-  bool any_fault = false;
-  for (const std::string& path : options.positional) {
-    const auto findings = check_module(path);
+  std::vector<Job> jobs;
+  for (const std::string& path : options.positional) jobs.push_back({"check", path, ""});
+  int code = exit_sound;
+  run_jobs(jobs, &check_job, options.isolation, [&](std::size_t index, JobOutcome& outcome) {
+    const std::string& path = jobs[index].module;
+    std::vector<Finding> findings = std::move(outcome.answer.findings);
+    if (outcome.end) {
+      findings.push_back(module_end_finding(*outcome.end));
+      code = worst(code, exit_code_of(*outcome.end));
+    }
     for (const Finding& f : findings) {
       const bool is_fault = f.severity == Finding::Severity::fault;
-      any_fault = any_fault || is_fault;
-      std::printf("%s: %s: %s\n", path.c_str(), is_fault ? "fault" : "note", f.text.c_str());
+      if (is_fault) code = worst(code, exit_fault);
+      std::printf("%s: %s: %s: %s\n", path.c_str(), is_fault ? "fault" : "note", f.id.c_str(), f.text.c_str());
     }
     if (findings.empty()) std::printf("%s: ok\n", path.c_str());
-  }
-  return any_fault ? 1 : 0;
+    std::fflush(stdout);
+  });
+  return code;
 }
 
 }  // namespace
 
-int run_check(const Arguments& arguments) { return run_verb("check", help, arguments, {}, &check); }
+void check_job(const Job& job, AnswerSink& answer) {
+  check_module(job.module, [&](const Finding& f) { answer.finding(f); });
+  answer.done(exit_sound);
+}
+
+int run_check(const Arguments& arguments) {
+  return run_verb("check", help().c_str(), arguments, {}, &check);
+}
 
 }  // namespace gauge_host::cli

@@ -48,7 +48,7 @@ int interface_values(const VerbOptions& options) {
 }  // namespace
 
 int run_interface(const Arguments& arguments) {
-  return run_verb("interface", help, arguments, {}, &interface_values);
+  return run_verb("interface", help, arguments, {.modules = false}, &interface_values);
 }
 
 }  // namespace gauge_host::cli

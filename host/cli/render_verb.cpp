@@ -1,8 +1,11 @@
 #include <cstdio>
 
+#include "host/cli/module_jobs.h"
 #include "host/cli/verb_options.h"
-#include "host/simulation/gauge_session.h"
+#include "host/isolation/wire.h"
+#include "host/model/exit_codes.h"
 #include "host/reports/output_file.h"
+#include "host/simulation/gauge_session.h"
 
 namespace gauge_host::cli {
 
@@ -22,16 +25,29 @@ int render(const VerbOptions& options) {
   if (!options.output) throw UsageError("missing -o OUT.png");
   require_writable_file(*options.output);
 
-  const LoadedGauge gauge(options.positional[0]);
-  warn_of_unread_variables("render", options.positional[0], gauge.model(), options);
-  HostModel host;
-  for (const auto& [id, value] : options.sets) host.set(id, value);
-  GaugeSession session(gauge, host);
-  write_png(*options.output, session.update());
-  return 0;
+  const Job job{"render", options.positional[0], encode_sets(options.sets)};
+  const JobOutcome outcome = run_one(job, &render_job, options.isolation);
+  const int code = report_errors(job.module, outcome);
+  if (code != exit_sound) return code;
+  write_file_whole(*options.output, only_file(outcome.answer, "picture"));
+  return exit_sound;
 }
 
 }  // namespace
+
+void render_job(const Job& job, AnswerSink& answer) {
+  answer_with("render", answer, [&] {
+    const LoadedGauge gauge(job.module);
+    const VariableSets sets = decode_sets(job.parameters);
+    for (const std::string& line : unread_variable_warnings("render", job.module, gauge.model(), sets))
+      answer.error(line);
+    HostModel host;
+    for (const auto& [id, value] : sets) host.set(id, value);
+    GaugeSession session(gauge, host);
+    answer.file("picture", encode_png(session.update()));
+    return exit_sound;
+  });
+}
 
 int run_render(const Arguments& arguments) {
   return run_verb("render", help, arguments, {.set = true, .output = true}, &render);

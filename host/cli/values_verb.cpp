@@ -2,9 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "host/cli/module_jobs.h"
 #include "host/cli/verb_options.h"
-#include "host/reports/json_writer.h"
 #include "host/loading/loaded_gauge.h"
+#include "host/model/exit_codes.h"
+#include "host/reports/json_writer.h"
 
 namespace gauge_host::cli {
 
@@ -22,35 +24,51 @@ constexpr const char* help =
 
 int values(const VerbOptions& options) {
   if (options.positional.size() < 2) throw UsageError("expected MODULE.gau and at least one VALUE");
-  std::vector<double> inputs;
-  for (std::size_t i = 1; i < options.positional.size(); ++i) inputs.push_back(parse_value(options.positional[i], "VALUE"));
+  WireWriter parameters;
+  parameters.u32(static_cast<std::uint32_t>(options.positional.size() - 1));
+  for (std::size_t i = 1; i < options.positional.size(); ++i) parameters.f64(parse_value(options.positional[i], "VALUE"));
 
-  const LoadedGauge gauge(options.positional[0]);
-  JsonWriter out;
-  out.begin_object().field("module", gauge.path()).key("callbacks").begin_array();
-  const auto order = drawing_order(gauge.model());
-  for (std::size_t index = 0; index < order.size(); ++index) {
-    const ElementModel& e = *order[index];
-    const auto axis = [&](const char* name, const VariableModel& variable, std::uint32_t callback_rva, bool vertical) {
-      if (callback_rva == 0) return;
-      out.begin_object().field("element", static_cast<std::int64_t>(index)).field("kind", kind_name(e.kind));
-      out.field("axis", name).field("variable", variable.id).key("returns").begin_array();
-      for (double in : inputs) {
-        const double result = vertical ? gauge.vertical_value(e, in) : gauge.value(e, in);
-        out.begin_array(true).value(in).value(result).end_array();
-      }
-      out.end_array().end_object();
-    };
-    if (e.kind == ElementKind::static_image) continue;
-    axis(e.kind == ElementKind::slider ? "horizontal" : "value", e.variable, e.value_callback_rva, false);
-    if (e.kind == ElementKind::slider) axis("vertical", e.vertical_variable, e.vertical_callback_rva, true);
-  }
-  out.end_array().end_object();
-  std::printf("%s\n", out.text().c_str());
-  return 0;
+  const Job job{"values", options.positional[0], parameters.bytes()};
+  const JobOutcome outcome = run_one(job, &values_job, options.isolation);
+  const int code = report_errors(job.module, outcome);
+  if (code == exit_sound) std::fputs(outcome.answer.out.c_str(), stdout);
+  return code;
 }
 
 }  // namespace
+
+void values_job(const Job& job, AnswerSink& answer) {
+  answer_with("values", answer, [&] {
+    WireReader parameters(job.parameters);
+    std::vector<double> inputs(parameters.u32());
+    for (double& in : inputs) in = parameters.f64();
+
+    const LoadedGauge gauge(job.module);
+    JsonWriter out;
+    out.begin_object().field("module", gauge.path()).key("callbacks").begin_array();
+    const auto order = drawing_order(gauge.model());
+    for (std::size_t index = 0; index < order.size(); ++index) {
+      const ElementModel& e = *order[index];
+      const auto axis = [&](const char* name, const VariableModel& variable, std::uint32_t callback_rva,
+                            bool vertical) {
+        if (callback_rva == 0) return;
+        out.begin_object().field("element", static_cast<std::int64_t>(index)).field("kind", kind_name(e.kind));
+        out.field("axis", name).field("variable", variable.id).key("returns").begin_array();
+        for (double in : inputs) {
+          const double result = vertical ? gauge.vertical_value(e, in) : gauge.value(e, in);
+          out.begin_array(true).value(in).value(result).end_array();
+        }
+        out.end_array().end_object();
+      };
+      if (e.kind == ElementKind::static_image) continue;
+      axis(e.kind == ElementKind::slider ? "horizontal" : "value", e.variable, e.value_callback_rva, false);
+      if (e.kind == ElementKind::slider) axis("vertical", e.vertical_variable, e.vertical_callback_rva, true);
+    }
+    out.end_array().end_object();
+    answer.text(out.text() + "\n");
+    return exit_sound;
+  });
+}
 
 int run_values(const Arguments& arguments) { return run_verb("values", help, arguments, {}, &values); }
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "host/model/exit_codes.h"
+
 namespace gauge_host::cli {
 
 namespace {
@@ -41,7 +43,34 @@ Parsed parse_number(std::string_view text, double& value) {
   return ec == std::errc() ? Parsed::ok : Parsed::not_a_number;
 }
 
+double parse_time_limit(const std::string& text) {
+  double seconds = 0;
+  if (parse_number(text, seconds) != Parsed::ok || !(seconds > 0) || seconds > longest_time_limit)
+    throw UsageError("--time-limit '" + text + "' is not a number of seconds above 0 and at most a day");
+  return seconds;
+}
+
+constexpr const char* isolation_help =
+    "  --time-limit SECONDS  how long a module's code may take before it is\n"
+    "                   stopped and counted as a fault (default 5 seconds a module)\n"
+    "  --in-process     run the module's code in this process instead of a\n"
+    "                   worker of its own: faster, but a module that crashes or\n"
+    "                   hangs ends the whole run\n"
+    "Each module's code runs in a process of its own; this one only supervises\n"
+    "and writes every output.\n";
+
+constexpr const char* exit_codes_help =
+    "Exit codes, the same for every verb (the highest that applies when there\n"
+    "are several modules): 0 sound, 1 a fault found or a module refused or an\n"
+    "output not written, 2 bad command line, 3 a module's code crashed,\n"
+    "overflowed its stack or ended the process, 4 a module did not answer\n"
+    "within the time limit.\n";
+
 }  // namespace
+
+std::string usage_line(const char* verb, const std::string& message) {
+  return std::string("gauge-host ") + verb + ": " + message + " (see gauge-host " + verb + " --help)";
+}
 
 bool is_number(std::string_view text) {
   double ignored = 0;
@@ -113,6 +142,12 @@ VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accep
       options.output = value_of("-o");
     } else if (accepted.action && a == "--action") {
       options.action = value_of("--action");
+    } else if (accepted.modules && a == "--time-limit") {
+      options.isolation.time_limit = parse_time_limit(value_of("--time-limit"));
+    } else if (accepted.modules && a.starts_with("--time-limit=")) {
+      options.isolation.time_limit = parse_time_limit(a.substr(13));
+    } else if (accepted.modules && a == "--in-process") {
+      options.isolation.in_process = true;
     } else if (a.size() > 1 && a[0] == '-' && !is_number(a)) {
       throw UsageError("unknown option '" + a + "'");
     } else {
@@ -122,19 +157,21 @@ VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accep
   return options;
 }
 
-void warn_of_unread_variables(const char* verb, const std::string& module, const GaugeModel& gauge,
-                              const VerbOptions& options) {
+std::vector<std::string> unread_variable_warnings(const char* verb, const std::string& module, const GaugeModel& gauge,
+                                                  const std::vector<std::pair<std::uint32_t, double>>& sets) {
   const std::vector<std::uint32_t> read = variables_read(gauge);
   std::string reads;
   for (const std::uint32_t id : read) reads += (reads.empty() ? "" : ", ") + std::to_string(id);
   std::vector<std::uint32_t> warned;
-  for (const auto& [id, value] : options.sets) {
+  std::vector<std::string> warnings;
+  for (const auto& [id, value] : sets) {
     if (std::find(read.begin(), read.end(), id) != read.end()) continue;
     if (std::find(warned.begin(), warned.end(), id) != warned.end()) continue;
     warned.push_back(id);
-    std::fprintf(stderr, "gauge-host %s: warning: %s reads no variable %u (it reads %s)\n", verb, module.c_str(),
-                 static_cast<unsigned>(id), reads.empty() ? "none" : reads.c_str());
+    warnings.push_back(std::string("gauge-host ") + verb + ": warning: " + module + " reads no variable " +
+                       std::to_string(id) + " (it reads " + (reads.empty() ? "none" : reads) + ")");
   }
+  return warnings;
 }
 
 int run_verb(const char* verb, const char* help, const Arguments& arguments, AcceptedOptions accepted,
@@ -143,12 +180,14 @@ int run_verb(const char* verb, const char* help, const Arguments& arguments, Acc
     const VerbOptions options = parse_verb_options(arguments, accepted);
     if (options.help) {
       std::fputs(help, stdout);
-      return 0;
+      if (accepted.modules) std::fputs(isolation_help, stdout);
+      std::fputs(exit_codes_help, stdout);
+      return exit_sound;
     }
     return body(options);
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "gauge-host %s: %s (see gauge-host %s --help)\n", verb, error.what(), verb);
-    return 2;
+    std::fprintf(stderr, "%s\n", usage_line(verb, error.what()).c_str());
+    return exit_usage;
   }
 }
 

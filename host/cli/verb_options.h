@@ -1,6 +1,6 @@
 // The options the gauge host's verbs share: --set ID=VALUE, -o PATH,
-// --action, --help, and positional arguments. Anything else is refused with
-// one line saying what was wrong.
+// --action, --time-limit SECONDS, --in-process, --help, and positional
+// arguments. Anything else is refused with one line saying what was wrong.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/cli/verbs.h"
+#include "host/isolation/supervisor.h"
 #include "host/model/gauge_model.h"
 
 namespace gauge_host::cli {
@@ -28,12 +29,14 @@ struct VerbOptions {
   std::vector<std::pair<std::uint32_t, double>> sets;
   std::optional<std::string> output;
   std::optional<std::string> action;
+  IsolationOptions isolation;  // --time-limit, --in-process
 };
 
 struct AcceptedOptions {
   bool set = false;
   bool output = false;
   bool action = false;
+  bool modules = true;  // loads modules: --time-limit and --in-process
 };
 
 // Arguments after "--" are all positional; before it, an argument that
@@ -52,14 +55,18 @@ bool is_number(std::string_view text);
 // A whole decimal number; throws UsageError naming `what` otherwise.
 std::int32_t parse_coordinate(const std::string& text, const char* what);
 
-// One warning line on stderr for each variable of --set that the gauge
+// One warning line (for stderr) for each variable of --set that the gauge
 // reads not at all (a typo, most likely), naming those it does read. The
 // run goes on.
-void warn_of_unread_variables(const char* verb, const std::string& module, const GaugeModel& gauge,
-                              const VerbOptions& options);
+std::vector<std::string> unread_variable_warnings(const char* verb, const std::string& module, const GaugeModel& gauge,
+                                                  const std::vector<std::pair<std::uint32_t, double>>& sets);
+
+// "gauge-host VERB: message (see gauge-host VERB --help)"
+std::string usage_line(const char* verb, const std::string& message);
 
 // Runs `body`, turning a UsageError into "gauge-host VERB: message" on
-// stderr and exit code 2; --help text goes to stdout with exit code 0.
+// stderr and exit code 2; --help text, followed by the options and exit
+// codes the verbs share, goes to stdout with exit code 0.
 int run_verb(const char* verb, const char* help, const Arguments& arguments, AcceptedOptions accepted,
              int (*body)(const VerbOptions& options));
 

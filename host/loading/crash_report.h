@@ -1,28 +1,26 @@
-// When module code crashes, the gauge host ends with one line naming the
-// module and what went wrong, instead of a debugger or a dialog.
+// When a module's code does not come back (an exception nothing handled, or
+// a call of a host entry gauges must not use), the host ends in one of two
+// ways. A worker records how, with the stage, where its supervisor reads it,
+// and stops itself. A host that runs the module in its own process prints
+// one line naming the module and ends with exit code 3. Neither starts a
+// debugger or shows a dialog.
 #pragma once
 
 #include <string>
 
+#include "host/loading/module_fault.h"
+
 namespace gauge_host {
 
-// Marks the span of a call into a module's code.
-class InModule {
- public:
-  explicit InModule(const std::string& path);
-  ~InModule();
-  InModule(const InModule&) = delete;
-  InModule& operator=(const InModule&) = delete;
+// Prints the one line of a host running modules in its own process;
+// `module` is null when no module was current.
+using EndPrinter = void (*)(const std::string* module, const ModuleEnd& end);
 
- private:
-  const std::string* previous_;
-};
+// Installs the last-chance handler. Without a printer the line names how
+// the module ended but not the stage.
+void report_module_crashes(EndPrinter print = nullptr);
 
-// Installs the last-chance handler: a crash while the host runs a module's
-// code prints "gauge-host: MODULE: crashed in the module's code (...)" and
-// exits with code 4; any other crash is reported likewise without a module.
-void report_module_crashes();
-
-inline constexpr int crash_exit_code = 4;
+// Ends the process as described above.
+[[noreturn]] void module_ended(const ModuleEnd& end);
 
 }  // namespace gauge_host

@@ -2,11 +2,12 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <array>
-#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <utility>
 
+#include "host/loading/crash_report.h"
 #include "runtime/records.h"
 
 namespace gauge_host {
@@ -29,12 +30,11 @@ std::uint32_t GAUGE_CALL look_up_variable(VariableRecord* record) {
 
 template <unsigned Index>
 void GAUGE_CALL trap() {
-  std::fprintf(stderr,
-               "gauge-host: a module called host service table entry at byte offset 0x%X, "
-               "which gauges must not use\n",
-               Index * 4);
-  std::fflush(stderr);
-  std::_Exit(3);
+  ModuleEnd end;
+  end.kind = EndKind::bad_host_call;
+  end.stage = current_stage();
+  end.host_entry = Index * 4;
+  module_ended(end);
 }
 
 template <unsigned... Index>
@@ -57,9 +57,20 @@ HostServices& HostServices::instance() {
   return host;
 }
 
+// The table lies in a page of its own that is made read-only once filled: a
+// module that writes through the address it was given crashes, instead of
+// changing what the host does for every module after it.
 const void* HostServices::table() const {
-  static const Table table;
-  return table.entries.data();
+  static const void* const entries = [] {
+    const Table table;
+    void* page = VirtualAlloc(nullptr, sizeof table.entries, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (page == nullptr) throw std::bad_alloc();
+    std::memcpy(page, table.entries.data(), sizeof table.entries);
+    DWORD before = 0;
+    VirtualProtect(page, sizeof table.entries, PAGE_READONLY, &before);
+    return static_cast<const void*>(page);
+  }();
+  return entries;
 }
 
 std::vector<HostCall> HostServices::take_calls() { return std::exchange(calls_, {}); }

@@ -1,8 +1,9 @@
 // The host's service table as the modules see it: fire_event and
 // look_up_variable at their offsets (module_interface.h), both recorded;
-// every other entry is a
-// trap that reports which entry a module called and stops the program (its
-// argument count is unknown, so returning would corrupt the stack).
+// every other entry is a trap that reports which entry a module called and
+// stops the module's process (its argument count is unknown, so returning
+// would corrupt the stack). The table is read-only: no module can change it
+// for another.
 #pragma once
 
 #include <cstdint>

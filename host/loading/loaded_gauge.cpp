@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "host/loading/crash_report.h"
 #include "host/model/host_error.h"
 #include "host/loading/host_services.h"
 #include "host/loading/model_reader.h"
+#include "host/loading/module_fault.h"
 #include "host/loading/module_image.h"
 #include "host/loading/module_file.h"
 #include "host/loading/module_resources.h"
@@ -16,7 +16,28 @@
 namespace gauge_host {
 namespace {
 
-std::string last_error_text() { return windows_error_text(GetLastError()); }
+// The loader catches an exception in a module's entry routine and only says
+// the load failed; the first exception raised while loading says why.
+struct LoadWatch {
+  static inline bool seen = false;
+  static inline std::uint32_t code = 0;
+  static inline std::uint32_t address = 0;
+
+  static LONG CALLBACK first_chance(EXCEPTION_POINTERS* info) {
+    if (!seen && current_stage().stage == Stage::loading) {
+      seen = true;
+      code = static_cast<std::uint32_t>(info->ExceptionRecord->ExceptionCode);
+      address = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(info->ExceptionRecord->ExceptionAddress));
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+
+  void* handler;
+  LoadWatch() : handler(AddVectoredExceptionHandler(1, &first_chance)) { seen = false; }
+  ~LoadWatch() {
+    if (handler != nullptr) RemoveVectoredExceptionHandler(handler);
+  }
+};
 
 // Writes the host's service table into every panel-table entry of ImportTable.
 void fill_import_table(const ModuleImage& image, std::uint32_t import_table) {
@@ -60,12 +81,26 @@ LoadedGauge::LoadedGauge(const std::string& path) : path_(path) {
   const ImageLayout layout = read_image_layout(file.data(), file.size(), path);
   // Added to the mode already set (the crash report sets more), not in place of it.
   SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  DWORD error = 0;
   {
-    const InModule in(path_);  // the module's entry routine runs here
+    const LoadWatch watch;
+    const InStage in(path_, {Stage::loading});  // the module's entry routine runs here
     module_ = LoadLibraryExW(wide_from_utf8(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    error = GetLastError();
   }
-  if (module_ == nullptr) throw HostError(path, "the loader refused it: " + last_error_text());
+  if (module_ == nullptr) {
+    if (LoadWatch::seen) {
+      ModuleEnd end;
+      end.code = LoadWatch::code;
+      end.kind = end.code == stack_overflow_code ? EndKind::stack_overflow : EndKind::crash;
+      end.address = LoadWatch::address;
+      end.stage = {Stage::loading};
+      throw ModuleFault(path, end);
+    }
+    throw HostError(path, "the loader refused it: " + windows_error_text(error));
+  }
   try {
+    const InStage in(path_, {Stage::reading});
     image_ = std::make_unique<ModuleImage>(mapped_image(path, layout, module_));
     const ModuleImage& image = *image_;
     const std::uint32_t linkage = image.export_address(linkage_export);
@@ -76,25 +111,33 @@ LoadedGauge::LoadedGauge(const std::string& path) : path_(path) {
     model_.module_path = path;
     model_.library_name = image.export_library_name();
     fill_import_table(image, import_table);
+    const auto order = drawing_order(model_);
+    for (std::size_t i = 0; i < order.size(); ++i) element_numbers_[order[i]] = static_cast<std::uint32_t>(i);
   } catch (...) {
+    const InStage in(path_, {Stage::unloading});
     FreeLibrary(module_);
     throw;
   }
 }
 
 LoadedGauge::~LoadedGauge() {
-  const InModule in(path_);
+  const InStage in(path_, {Stage::unloading});
   FreeLibrary(module_);
 }
 
 void LoadedGauge::startup() const {
-  const InModule in(path_);
+  const InStage in(path_, {Stage::startup});
   if (model_.init_rva != 0) reinterpret_cast<LifecycleFn>(base() + model_.init_rva)();
 }
 
 void LoadedGauge::shutdown() const {
-  const InModule in(path_);
+  const InStage in(path_, {Stage::shutdown});
   if (model_.deinit_rva != 0) reinterpret_cast<LifecycleFn>(base() + model_.deinit_rva)();
+}
+
+std::uint32_t LoadedGauge::element_number(const ElementModel& element) const {
+  const auto found = element_numbers_.find(&element);
+  return found != element_numbers_.end() ? found->second : unknown_number;
 }
 
 void LoadedGauge::service(std::uint32_t code, std::uint32_t extra,
@@ -102,38 +145,43 @@ void LoadedGauge::service(std::uint32_t code, std::uint32_t extra,
   if (model_.service_handler_rva == 0) return;
   const auto header = header_address.value_or(static_cast<std::uint32_t>(base() + model_.header_rva));
   auto handler = reinterpret_cast<ServiceHandlerFn>(base() + model_.service_handler_rva);
-  const InModule in(path_);
+  const InStage in(path_, {Stage::service, code});
   handler(reinterpret_cast<const GaugeHeader*>(static_cast<std::uintptr_t>(header)), code, extra);
 }
 
-namespace {
-double ask(std::uintptr_t base, const ElementModel& element, const VariableModel& variable,
-           std::uint32_t callback_rva, double value, const std::string& path) {
+double LoadedGauge::ask(const ElementModel& element, const VariableModel& variable, std::uint32_t callback_rva,
+                        double value, Stage stage) const {
   if (callback_rva == 0) {
-    throw HostError(path, "element at RVA " + hex(element.rva) + " has no value callback");
+    throw HostError(path_, "element at RVA " + hex(element.rva) + " has no value callback");
   }
-  auto* record = reinterpret_cast<VariableRecord*>(base + variable.record_rva);
+  auto* record = reinterpret_cast<VariableRecord*>(base() + variable.record_rva);
   record->previous = record->value;
   record->value = value;
-  auto callback = reinterpret_cast<ValueCallbackFn>(base + callback_rva);
-  const InModule in(path);
-  return callback(reinterpret_cast<const ElementHeader*>(base + element.rva));
+  auto callback = reinterpret_cast<ValueCallbackFn>(base() + callback_rva);
+  const InStage in(path_, {stage, element_number(element)});
+  return callback(reinterpret_cast<const ElementHeader*>(base() + element.rva));
 }
-}  // namespace
 
 double LoadedGauge::value(const ElementModel& element, double value) const {
-  return ask(base(), element, element.variable, element.value_callback_rva, value, path_);
+  return ask(element, element.variable, element.value_callback_rva, value, Stage::value);
 }
 
 double LoadedGauge::vertical_value(const ElementModel& element, double value) const {
-  return ask(base(), element, element.vertical_variable, element.vertical_callback_rva, value, path_);
+  return ask(element, element.vertical_variable, element.vertical_callback_rva, value, Stage::vertical_value);
 }
 
-std::uint32_t LoadedGauge::click(const MouseAreaModel& area, std::uint32_t first,
-                                 std::uint32_t second) const {
+std::uint32_t LoadedGauge::click(const MouseAreaModel& area, std::uint32_t first, std::uint32_t second,
+                                 std::uint32_t action) const {
   if (area.kind != MouseKind::click_area || area.callback_rva == 0) return 0;
   auto callback = reinterpret_cast<MouseCallbackFn>(base() + area.callback_rva);
-  const InModule in(path_);
+  std::uint32_t number = unknown_number;
+  const auto& areas = model_.mouse_areas;
+  if (!areas.empty() && &area >= areas.data() && &area < areas.data() + areas.size()) {
+    number = 0;
+    for (const MouseAreaModel* a = areas.data(); a <= &area; ++a)
+      if (a->kind == MouseKind::click_area) ++number;
+  }
+  const InStage in(path_, {Stage::click, number, action});
   return callback(first, second);
 }
 

@@ -7,19 +7,25 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/loading/module_image.h"
+#include "host/loading/module_stage.h"
 #include "host/model/gauge_model.h"
 
 namespace gauge_host {
 
+// Every call into the module's code is marked with its stage (see
+// module_stage.h): elements are numbered in drawing order from 0, click
+// areas in list order from 1.
 class LoadedGauge {
  public:
-  // Throws HostError with a one-line message naming the file and the fault.
+  // Throws HostError with a one-line message naming the file and the fault;
+  // ModuleFault when the entry routine raised an exception the loader caught.
   explicit LoadedGauge(const std::string& path);
   ~LoadedGauge();
   LoadedGauge(const LoadedGauge&) = delete;
@@ -44,9 +50,15 @@ class LoadedGauge {
   double value(const ElementModel& element, double value) const;
   double vertical_value(const ElementModel& element, double value) const;
 
-  // Calls a click area's callback with the two arguments the host passes.
-  std::uint32_t click(const MouseAreaModel& area, std::uint32_t first = 0,
-                      std::uint32_t second = 0) const;
+  // Calls a click area's callback with the two arguments the host passes;
+  // `action`, the mouse bits the click stands for, names the stage.
+  std::uint32_t click(const MouseAreaModel& area, std::uint32_t first = 0, std::uint32_t second = 0,
+                      std::uint32_t action = 0) const;
+
+  // An element's number in drawing order; unknown_number when it is not one
+  // of this gauge's.
+  static constexpr std::uint32_t unknown_number = 0xFFFFFFFF;
+  std::uint32_t element_number(const ElementModel& element) const;
 
   // The raw bytes of bitmap resource `id` (type 2, language 1033), or nothing.
   // Throws HostError when the resource lies outside the image.
@@ -55,10 +67,14 @@ class LoadedGauge {
   std::optional<std::vector<std::uint8_t>> version_resource() const;
 
  private:
+  double ask(const ElementModel& element, const VariableModel& variable, std::uint32_t callback_rva, double value,
+             Stage stage) const;
+
   std::string path_;
   HMODULE module_ = nullptr;
   std::unique_ptr<ModuleImage> image_;
   GaugeModel model_;
+  std::map<const ElementModel*, std::uint32_t> element_numbers_;
 };
 
 }  // namespace gauge_host

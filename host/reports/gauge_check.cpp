@@ -1,37 +1,78 @@
 #include "host/reports/gauge_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "host/draw/picture.h"
-#include "host/simulation/gauge_session.h"
-#include "host/model/host_error.h"
+#include "host/loading/host_services.h"
 #include "host/loading/module_image.h"
+#include "host/model/host_error.h"
 #include "host/reports/gauge_names.h"
+#include "host/simulation/gauge_session.h"
+#include "host/simulation/mouse_actions.h"
 #include "runtime/records.h"
 
 namespace gauge_host {
 
 namespace {
 
+constexpr std::size_t most_telling_values = 16;
+
+using Severity = Finding::Severity;
+
+const std::vector<FindingKind>& record_kinds() {
+  static const std::vector<FindingKind> kinds = {
+      {"module-refused", Severity::fault, "the loader or the host's reader refused the module (the text says why)"},
+      {"gauge-name", Severity::fault, "the library or the file is named otherwise than the gauge"},
+      {"header-version", Severity::fault, "the gauge header's version is not the one the host reads"},
+      {"gauge-width", Severity::fault, "the gauge header gives a width of 0 mm"},
+      {"bitmap-missing", Severity::fault, "an element names a bitmap the module does not hold"},
+      {"bitmap-malformed", Severity::fault, "a bitmap does not decode by the panel's bitmap rules"},
+      {"image-flags", Severity::note, "an element's image flags differ from the panel's"},
+      {"icon-selection-mode", Severity::fault, "an icon's picture-selection mode is not 3"},
+      {"icon-picture-count", Severity::fault, "an icon has no pictures"},
+      {"needle-pivot-outside", Severity::note, "a needle's pivot lies outside its picture"},
+      {"root-not-at-origin", Severity::note, "the root element does not stand at (0, 0)"},
+      {"no-value-callback", Severity::fault, "an element that moves names no value callback"},
+      {"no-vertical-callback", Severity::fault, "a slider names no vertical value callback"},
+      {"needle-map-empty", Severity::fault, "a needle has no map points"},
+      {"needle-map-value", Severity::fault, "a needle map point's value is not a number"},
+      {"needle-map-on-pivot", Severity::fault, "a needle map point lies on the pivot"},
+      {"needle-map-order", Severity::fault, "a needle map is not in ascending order of value"},
+      {"no-tooltip", Severity::fault, "the mouse-area list has no tooltip text"},
+      {"click-area-no-callback", Severity::fault, "a click area names no callback"},
+      {"click-area-no-flags", Severity::fault, "a click area's mouse flags select no action"},
+      {"click-area-empty", Severity::fault, "a click area's box is empty"},
+      {"click-area-off-gauge", Severity::fault, "a click area lies wholly outside the gauge"},
+      {"click-area-past-edge", Severity::note, "a click area reaches past the gauge's edge"},
+      {"no-version-block", Severity::fault, "the module holds no version block"},
+      {"version-block-malformed", Severity::fault, "the version block is not a version resource"},
+      {"drawing-failed", Severity::fault, "the host cannot draw the gauge at one of the check's values"},
+      {"host-failure", Severity::fault, "the host could not finish checking the module (the text says why)"},
+  };
+  return kinds;
+}
+
 class Checker {
  public:
-  explicit Checker(const LoadedGauge& gauge) : gauge_(gauge) {}
+  Checker(const LoadedGauge& gauge, const FindingSink& sink) : gauge_(gauge), sink_(sink) {}
 
-  std::vector<Finding> run() {
+  void run() {
     check_header();
     check_names();
     const auto order = drawing_order(gauge_.model());
     for (std::size_t i = 0; i < order.size(); ++i) check_element(*order[i], i == 0);
     check_mouse_areas();
     check_version_block();
-    return std::move(findings_);
+    drive();
   }
 
  private:
-  void fault(const std::string& text) { findings_.push_back({Finding::Severity::fault, text}); }
-  void note(const std::string& text) { findings_.push_back({Finding::Severity::note, text}); }
+  void fault(const char* id, const std::string& text) { sink_({Severity::fault, id, text}); }
+  void note(const char* id, const std::string& text) { sink_({Severity::note, id, text}); }
 
   static std::string place(const ElementModel& e) {
     return std::string(kind_name(e.kind)) + " " + bitmap_name(e.bitmap_id) + " at (" + std::to_string(e.position.x) +
@@ -40,14 +81,15 @@ class Checker {
 
   // The gauge, its library and its file carry one name.
   void check_names() {
-    for (const std::string& text : gauge_name_mismatches(gauge_.model())) fault(text);
+    for (const std::string& text : gauge_name_mismatches(gauge_.model())) fault("gauge-name", text);
   }
 
   void check_header() {
     const GaugeModel& m = gauge_.model();
     if (m.header_version != gauge_header_version)
-      fault("gauge header version " + hex(m.header_version) + ", the host reads " + hex(gauge_header_version));
-    if (m.width_mm == 0) fault("gauge width is 0 mm");
+      fault("header-version",
+            "gauge header version " + hex(m.header_version) + ", the host reads " + hex(gauge_header_version));
+    if (m.width_mm == 0) fault("gauge-width", "gauge width is 0 mm");
   }
 
   // The picture, decoded, or nothing after a fault naming what is wrong.
@@ -55,7 +97,8 @@ class Checker {
     try {
       const auto bytes = gauge_.bitmap_resource(id);
       if (!bytes) {
-        fault(place(e) + ": bitmap " + bitmap_name(id) + " is missing");
+        fault("bitmap-missing", place(e) + ": bitmap " + bitmap_name(id) + " is missing");
+        pictures_sound_ = false;
         return std::nullopt;
       }
       return decode_bitmap(*bytes, gauge_.path(), id);
@@ -64,7 +107,8 @@ class Checker {
       std::string text = error.what();
       const std::string prefix = gauge_.path() + ": ";
       if (text.starts_with(prefix)) text.erase(0, prefix.size());
-      fault(place(e) + ": " + text);
+      fault("bitmap-malformed", place(e) + ": " + text);
+      pictures_sound_ = false;
       return std::nullopt;
     }
   }
@@ -72,13 +116,14 @@ class Checker {
   void check_element(const ElementModel& e, bool root) {
     const std::uint32_t expected_flags = e.kind == ElementKind::needle ? image_flags_needle : image_flags_plain;
     if (e.image_flags != expected_flags)
-      note(place(e) + ": image flags " + hex(e.image_flags) + " where the panel uses " + hex(expected_flags));
+      note("image-flags",
+           place(e) + ": image flags " + hex(e.image_flags) + " where the panel uses " + hex(expected_flags));
 
     if (e.kind == ElementKind::icon) {
       if (e.selection_mode != icon_selection_mode)
-        fault(place(e) + ": picture-selection mode " + std::to_string(e.selection_mode) +
-              "; the host chooses pictures by mode 3 only");
-      if (e.picture_count == 0) fault(place(e) + ": picture count 0, nothing to show");
+        fault("icon-selection-mode", place(e) + ": picture-selection mode " + std::to_string(e.selection_mode) +
+                                         "; the host chooses pictures by mode 3 only");
+      if (e.picture_count == 0) fault("icon-picture-count", place(e) + ": picture count 0, nothing to show");
       if (e.picture_count > 0)
         for (const std::uint32_t id : bitmap_ids(e)) bitmap(e, id);
     } else {
@@ -87,70 +132,77 @@ class Checker {
       if (e.kind == ElementKind::needle && picture &&
           (e.reference.x < 0 || e.reference.y < 0 || e.reference.x >= picture->width ||
            e.reference.y >= picture->height))
-        note(place(e) + ": pivot (" + std::to_string(e.reference.x) + ", " + std::to_string(e.reference.y) +
-             ") lies outside the needle picture");
+        note("needle-pivot-outside", place(e) + ": pivot (" + std::to_string(e.reference.x) + ", " +
+                                         std::to_string(e.reference.y) + ") lies outside the needle picture");
     }
-    if (root && (e.position.x != 0 || e.position.y != 0)) note(place(e) + ": the root is not at (0, 0)");
+    if (root && (e.position.x != 0 || e.position.y != 0))
+      note("root-not-at-origin", place(e) + ": the root is not at (0, 0)");
 
     if (e.kind != ElementKind::static_image && e.value_callback_rva == 0)
-      fault(place(e) + ": no value callback");
+      fault("no-value-callback", place(e) + ": no value callback");
     if (e.kind == ElementKind::slider && e.vertical_callback_rva == 0)
-      fault(place(e) + ": no vertical value callback");
+      fault("no-vertical-callback", place(e) + ": no vertical value callback");
     if (e.kind == ElementKind::needle) check_needle_map(e);
   }
 
   void check_needle_map(const ElementModel& e) {
     if (e.needle_map.empty()) {
-      fault(place(e) + ": needle map is empty");
+      fault("needle-map-empty", place(e) + ": needle map is empty");
       return;
     }
     for (std::size_t i = 0; i < e.needle_map.size(); ++i) {
       const NeedlePoint& p = e.needle_map[i];
-      if (!std::isfinite(p.value)) fault(place(e) + ": needle map point " + std::to_string(i + 1) + " has no value");
+      if (!std::isfinite(p.value))
+        fault("needle-map-value", place(e) + ": needle map point " + std::to_string(i + 1) + " has no value");
       if (p.x == e.position.x && p.y == e.position.y)
-        fault(place(e) + ": needle map point " + std::to_string(i + 1) + " lies on the pivot: no direction");
+        fault("needle-map-on-pivot",
+              place(e) + ": needle map point " + std::to_string(i + 1) + " lies on the pivot: no direction");
       if (i > 0 && !(p.value > e.needle_map[i - 1].value)) {
         char text[160];
         std::snprintf(text, sizeof text, "needle map not in ascending order: point %zu has value %g after %g", i + 1,
                       p.value, e.needle_map[i - 1].value);
-        fault(place(e) + ": " + text);
+        fault("needle-map-order", place(e) + ": " + text);
       }
     }
   }
 
+  static std::string area_name(const GaugeModel& m, std::size_t index) {
+    const Box& b = m.mouse_areas[index].box;
+    return "click area " + std::to_string(click_area_number(m, index)) + " (box " + std::to_string(b.x) + ", " +
+           std::to_string(b.y) + ", " + std::to_string(b.width) + ", " + std::to_string(b.height) + ")";
+  }
+
   void check_mouse_areas() {
     const GaugeModel& m = gauge_.model();
-    if (m.tooltip().empty()) fault("no tooltip text");
+    if (m.tooltip().empty()) fault("no-tooltip", "no tooltip text");
     for (std::size_t i = 0; i < m.mouse_areas.size(); ++i) {
       const MouseAreaModel& a = m.mouse_areas[i];
       if (a.kind != MouseKind::click_area) continue;
       const Box& b = a.box;
-      const std::string name = "click area " + std::to_string(click_area_number(m, i)) + " (box " + std::to_string(b.x) + ", " +
-                               std::to_string(b.y) + ", " + std::to_string(b.width) + ", " + std::to_string(b.height) +
-                               ")";
-      if (a.callback_rva == 0) fault(name + ": no callback");
-      if (a.flags == 0) fault(name + ": mouse flags 0, no action reaches it");
+      const std::string name = area_name(m, i);
+      if (a.callback_rva == 0) fault("click-area-no-callback", name + ": no callback");
+      if (a.flags == 0) fault("click-area-no-flags", name + ": mouse flags 0, no action reaches it");
       if (b.width <= 0 || b.height <= 0) {
-        fault(name + ": empty box");
+        fault("click-area-empty", name + ": empty box");
         continue;
       }
       if (!gauge_size_) continue;
       const Box& g = *gauge_size_;
+      // In 64 bits: a box at the ends of the 32-bit range must not wrap round.
       const std::int64_t right = std::int64_t{b.x} + b.width, bottom = std::int64_t{b.y} + b.height;
       const bool overlaps = b.x < g.width && b.y < g.height && right > 0 && bottom > 0;
+      const std::string gauge = std::to_string(g.width) + " x " + std::to_string(g.height) + " gauge";
       if (!overlaps)
-        fault(name + ": lies wholly outside the " + std::to_string(g.width) + " x " + std::to_string(g.height) +
-              " gauge");
+        fault("click-area-off-gauge", name + ": lies wholly outside the " + gauge);
       else if (b.x < 0 || b.y < 0 || right > g.width || bottom > g.height)
-        note(name + ": reaches past the edge of the " + std::to_string(g.width) + " x " + std::to_string(g.height) +
-             " gauge");
+        note("click-area-past-edge", name + ": reaches past the edge of the " + gauge);
     }
   }
 
   void check_version_block() {
     const auto block = gauge_.version_resource();
     if (!block) {
-      fault("no version block (resource type 16, id 1)");
+      fault("no-version-block", "no version block (resource type 16, id 1)");
       return;
     }
     // A version block opens with its length, value length, type and the
@@ -161,27 +213,163 @@ class Checker {
     std::uint32_t signature = 0;
     if (block->size() >= fixed + 4) std::memcpy(&signature, block->data() + fixed, 4);
     if (block->size() < fixed + 4 || std::memcmp(block->data() + 6, key, key_bytes) != 0 || signature != 0xFEEF04BD)
-      fault("version block is malformed");
+      fault("version-block-malformed", "version block is malformed");
+  }
+
+  // The module's whole life as the host would live it. A call that does not
+  // come back ends the check here (in a worker: the process), and the
+  // finding names the stage.
+  void drive() {
+    const GaugeModel& m = gauge_.model();
+    HostServices& services = HostServices::instance();
+    gauge_.startup();
+    {
+      HostModel host;
+      GaugeSession session(gauge_, host);  // service code 4
+      const auto order = drawing_order(m);
+      for (const double v : telling_values(m)) {
+        for (const ElementModel* e : order) {
+          host.set(e->variable.id, v);
+          if (e->kind == ElementKind::slider) host.set(e->vertical_variable.id, v);
+        }
+        if (pictures_sound_) {
+          try {
+            session.update();
+          } catch (const HostError& error) {
+            fault("drawing-failed", "cannot draw the gauge at value " + value_text(v) + ": " + without_path(error));
+            pictures_sound_ = false;
+          }
+          continue;
+        }
+        // Pictures the host cannot draw: the callbacks all the same.
+        gauge_.service(service_update);
+        for (const ElementModel* e : order) {
+          if (e->value_callback_rva != 0) gauge_.value(*e, v);
+          if (e->kind == ElementKind::slider && e->vertical_callback_rva != 0) gauge_.vertical_value(*e, v);
+        }
+      }
+      for (const MouseAreaModel& area : m.mouse_areas) {
+        if (area.kind != MouseKind::click_area || area.callback_rva == 0) continue;
+        for (std::uint32_t bit = 1u << 31; bit != 0; bit >>= 1)
+          if (area.flags & bit) gauge_.click(area, 0, 0, bit);
+      }
+      services.clear();
+    }  // service code 12
+    gauge_.shutdown();
+  }
+
+  static std::string value_text(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+  }
+
+  std::string without_path(const HostError& error) const {
+    std::string text = error.what();
+    if (text.starts_with(gauge_.path() + ": ")) text.erase(0, gauge_.path().size() + 2);
+    return text;
   }
 
   const LoadedGauge& gauge_;
-  std::vector<Finding> findings_;
+  const FindingSink& sink_;
   std::optional<Box> gauge_size_;
+  bool pictures_sound_ = true;
 };
+
+std::string module_end_id(const ModuleEnd& end) {
+  switch (end.kind) {
+    case EndKind::crash: return std::string("crash-in-") + stage_id(end.stage.stage);
+    case EndKind::stack_overflow: return std::string("stack-overflow-in-") + stage_id(end.stage.stage);
+    case EndKind::exit: return std::string("exit-in-") + stage_id(end.stage.stage);
+    case EndKind::hang: return std::string("hang-in-") + stage_id(end.stage.stage);
+    case EndKind::bad_host_call: return std::string("bad-host-call-in-") + stage_id(end.stage.stage);
+    case EndKind::answer_too_large:
+    case EndKind::none: break;
+  }
+  return "answer-too-large";
+}
 
 }  // namespace
 
-std::vector<Finding> check_gauge(const LoadedGauge& gauge) { return Checker(gauge).run(); }
+std::vector<double> telling_values(const GaugeModel& gauge) {
+  std::vector<double> values = {0.0};
+  const EventTable& table = EventTable::panel();
+  for (const ElementModel* e : drawing_order(gauge)) {
+    if (e->kind == ElementKind::needle && !e->needle_map.empty()) {
+      values.push_back(e->needle_map.front().value);
+      values.push_back(e->needle_map.back().value);
+    } else if (e->kind == ElementKind::icon && e->picture_count > 0) {
+      values.push_back(e->picture_count - 1.0);
+    } else if (e->kind == ElementKind::slider) {
+      if (const LeverEvents* lever = table.lever_of_variable(e->vertical_variable.id)) {
+        values.push_back(lever->min);
+        values.push_back(lever->max);
+      }
+    }
+  }
+  std::vector<double> telling;
+  for (const double v : values)
+    if (std::isfinite(v) && std::find(telling.begin(), telling.end(), v) == telling.end() &&
+        telling.size() < most_telling_values - 1)
+      telling.push_back(v);
+  telling.push_back(std::numeric_limits<double>::quiet_NaN());
+  return telling;
+}
 
-std::vector<Finding> check_module(const std::string& path) {
+Finding module_end_finding(const ModuleEnd& end) {
+  return {Severity::fault, module_end_id(end), describe_end(end, mouse_action_name(end.stage.action))};
+}
+
+const std::vector<FindingKind>& finding_kinds() {
+  static const std::vector<FindingKind> kinds = [] {
+    std::vector<FindingKind> all = record_kinds();
+    const struct {
+      const char* id;
+      const char* meaning;
+    } ends[] = {
+        {"crash-in-", "the module's code (or the host's, on its data) crashed"},
+        {"stack-overflow-in-", "the module's code overflowed its stack"},
+        {"exit-in-", "the module's code ended the process before the host had its answer"},
+        {"hang-in-", "the module's code did not come back within the time limit"},
+        {"bad-host-call-in-", "the module's code called a host service table entry gauges must not use"},
+    };
+    const Stage stages[] = {Stage::loading, Stage::reading, Stage::startup, Stage::service, Stage::value,
+                            Stage::drawing, Stage::click,   Stage::unloading, Stage::host};
+    for (const auto& end : ends)
+      for (const Stage stage : stages)
+        all.push_back({std::string(end.id) + stage_id(stage), Severity::fault, end.meaning});
+    all.push_back({"answer-too-large", Severity::fault, "the module made the host's answer larger than it takes"});
+    return all;
+  }();
+  return kinds;
+}
+
+void check_module(const std::string& path, const FindingSink& sink) {
+  const auto refused = [&](const std::string& what) {
+    std::string text = what;
+    if (text.starts_with(path + ": ")) text.erase(0, path.size() + 2);
+    return text;
+  };
   try {
     const LoadedGauge gauge(path);
-    return check_gauge(gauge);
+    Checker(gauge, sink).run();
+  } catch (const ModuleFault&) {
+    throw;
   } catch (const HostError& error) {
-    std::string text = error.what();
-    if (text.starts_with(path + ": ")) text.erase(0, path.size() + 2);
-    return {{Finding::Severity::fault, text}};
+    sink({Severity::fault, "module-refused", refused(error.what())});
+  } catch (const std::exception& error) {
+    sink({Severity::fault, "host-failure", "the host could not check it: " + std::string(error.what())});
   }
+}
+
+std::vector<Finding> check_module(const std::string& path) {
+  std::vector<Finding> findings;
+  try {
+    check_module(path, [&](const Finding& f) { findings.push_back(f); });
+  } catch (const ModuleFault& fault) {
+    findings.push_back(module_end_finding(fault.end()));
+  }
+  return findings;
 }
 
 }  // namespace gauge_host

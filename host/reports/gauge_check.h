@@ -1,23 +1,52 @@
 // The validator a panel builder runs over a module: everything the host
 // relies on, each finding a fault (the host cannot show or drive the gauge
-// as meant) or a note (worth a look, but the gauge works).
+// as meant) or a note (worth a look, but the gauge works), with a stable id.
+// Beyond reading the records, the check drives the module through its whole
+// life: load, life-cycle entries, service code 4, drawings at telling
+// values (service code 6 and every value callback), every click area with
+// every action its flags select, service code 12, unload.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "host/loading/loaded_gauge.h"
+#include "host/loading/module_fault.h"
 
 namespace gauge_host {
 
 struct Finding {
   enum class Severity { fault, note };
   Severity severity = Severity::fault;
+  std::string id;  // stable, see finding_kinds()
   std::string text;
 };
 
+using FindingSink = std::function<void(const Finding&)>;
+
 // Loads the module and checks it; a module that does not load is one fault.
+// Each finding goes to `sink` as soon as it is made. A ModuleFault (the
+// loader caught an exception in the entry routine) passes through, so that
+// it counts as the crash it is; the second form makes it the last finding.
+void check_module(const std::string& path, const FindingSink& sink);
 std::vector<Finding> check_module(const std::string& path);
-std::vector<Finding> check_gauge(const LoadedGauge& gauge);
+
+// The values each drawing of the check is made at: 0, both ends of every
+// needle map and icon range, the travel ends of every lever the event table
+// knows, and NaN last.
+std::vector<double> telling_values(const GaugeModel& gauge);
+
+// The finding of a module whose code did not come back.
+Finding module_end_finding(const ModuleEnd& end);
+
+struct FindingKind {
+  std::string id;
+  Finding::Severity severity;
+  std::string meaning;
+};
+
+// Every id check can print, in the order its help lists them.
+const std::vector<FindingKind>& finding_kinds();
 
 }  // namespace gauge_host

@@ -9,6 +9,7 @@
 #include "common/xml_text.h"
 #include "host/draw/area_outlines.h"
 #include "host/simulation/gauge_session.h"
+#include "host/loading/module_fault.h"
 #include "host/model/host_error.h"
 #include "host/model/path_text.h"
 #include "host/reports/output_file.h"
@@ -41,17 +42,34 @@ std::vector<std::string> modules_in(const std::string& dir) {
 
 std::string stem_of(const std::string& file) { return file.substr(0, file.rfind('.')); }
 
-struct Row {
-  std::string caption, plain, outlined;
-};
+// The file name of a module path, whichever separator it was given with.
+std::string file_of(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
-// One module's section of the page; writes its pictures on the way.
-std::string module_section(const std::string& dir, const std::string& file, const std::string& out_dir,
-                           PreviewSummary& summary) {
+std::string section_head(const std::string& stem) {
+  return "<section id=\"" + xml_escaped(stem) + "\">\n<h2>" + xml_escaped(stem) + "</h2>\n";
+}
+
+}  // namespace
+
+std::vector<std::string> preview_modules(const std::string& modules_dir) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path_from_utf8(modules_dir), ec);
+  if (status.type() == fs::file_type::not_found) throw HostError(modules_dir, "does not exist");
+  if (status.type() != fs::file_type::directory) throw HostError(modules_dir, "is not a folder");
+  std::vector<std::string> paths;
+  for (const std::string& file : modules_in(modules_dir)) paths.push_back(join_as_given(modules_dir, file));
+  return paths;
+}
+
+PreviewSection preview_section(const std::string& module_path, const PictureSink& write_picture) {
+  const std::string file = file_of(module_path);
   const std::string stem = stem_of(file);
-  std::string html = "<section id=\"" + xml_escaped(stem) + "\">\n<h2>" + xml_escaped(stem) + "</h2>\n";
+  std::string html = section_head(stem);
   try {
-    const LoadedGauge gauge(join_as_given(dir, file));
+    const LoadedGauge gauge(module_path);
     const GaugeModel& model = gauge.model();
     const EventTable& table = EventTable::panel();
     HostModel host;
@@ -106,42 +124,36 @@ std::string module_section(const std::string& dir, const std::string& file, cons
       const Image picture = session.update();
       const std::string plain = stem + "-" + state.key + ".png";
       const std::string outlined = stem + "-" + state.key + "-areas.png";
-      write_png(join_as_given(out_dir, plain), picture);
-      write_png(join_as_given(out_dir, outlined), outline_areas(picture, labels));
-      summary.pictures += 2;
+      write_picture(plain, encode_png(picture));
+      write_picture(outlined, encode_png(outline_areas(picture, labels)));
       html += "<figure><img class=\"plain\" src=\"" + xml_escaped(plain) + "\" alt=\"\" width=\"" +
               std::to_string(picture.width() * 2) + "\"><img src=\"" + xml_escaped(outlined) + "\" alt=\"\" width=\"" +
               std::to_string(picture.width() * 2) + "\"><figcaption>" + xml_escaped(state.caption) +
               "</figcaption></figure>\n";
     }
     html += "</div>\n";
+  } catch (const ModuleFault&) {
+    throw;  // worded with its stage by whoever runs the module
   } catch (const HostError& error) {
-    summary.refused.push_back(error.what());
-    html += "<p class=\"error\">The host cannot show this module: " + xml_escaped(error.what()) + "</p>\n";
+    return {preview_failed_section(module_path, error.what()), error.what()};
   }
-  return html + "</section>\n";
+  return {html + "</section>\n", ""};
 }
 
-}  // namespace
+std::string preview_failed_section(const std::string& module_path, const std::string& why) {
+  return section_head(stem_of(file_of(module_path))) + "<p class=\"error\">The host cannot show this module: " +
+         xml_escaped(why) + "</p>\n</section>\n";
+}
 
-PreviewSummary write_preview(const std::string& modules_dir, const std::string& out_dir) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(path_from_utf8(modules_dir), ec);
-  if (status.type() == fs::file_type::not_found) throw HostError(modules_dir, "does not exist");
-  if (status.type() != fs::file_type::directory) throw HostError(modules_dir, "is not a folder");
-  require_writable_folder(out_dir);
-
-  PreviewSummary summary;
-  const auto modules = modules_in(modules_dir);
-  summary.modules = static_cast<int>(modules.size());
-  make_output_folder(out_dir);
-
-  std::string contents, sections;
+std::string preview_page(const std::string& modules_dir, const std::vector<std::string>& modules,
+                         const std::vector<std::string>& sections) {
+  std::string contents;
   for (const std::string& module : modules) {
-    const std::string stem = xml_escaped(stem_of(module));
+    const std::string stem = xml_escaped(stem_of(file_of(module)));
     contents += "<li><a href=\"#" + stem + "\">" + stem + "</a></li>";
-    sections += module_section(modules_dir, module, out_dir, summary);
   }
+  std::string all_sections;
+  for (const std::string& section : sections) all_sections += section;
 
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Gauge preview</title>\n"
@@ -157,10 +169,8 @@ PreviewSummary write_preview(const std::string& modules_dir, const std::string& 
   if (modules.empty())
     page += "<p><b>No gauge modules (.gau) in this folder yet.</b></p>\n";
   else
-    page += "<nav><ul>" + contents + "</ul></nav>\n" + sections;
-  page += "</body></html>\n";
-  write_file_whole(join_as_given(out_dir, "index.html"), page);
-  return summary;
+    page += "<nav><ul>" + contents + "</ul></nav>\n" + all_sections;
+  return page + "</body></html>\n";
 }
 
 }  // namespace gauge_host

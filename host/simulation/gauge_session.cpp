@@ -46,6 +46,7 @@ Image GaugeSession::update() {
   // no event; keep it out of the next click's report.
   HostServices::instance().clear();
   CallbackValues values(gauge_, host_);
+  const InStage in(gauge_.path(), {Stage::drawing});
   return draw_gauge(gauge_.model(), pictures_, values);
 }
 
@@ -69,7 +70,7 @@ ClickResult GaugeSession::click(std::int32_t x, std::int32_t y, std::uint32_t ac
     result.area = i;
     HostServices& services = HostServices::instance();
     services.clear();
-    gauge_.click(area);
+    gauge_.click(area, 0, 0, action);
     for (const HostCall& call : services.take_calls())
       if (call.kind == HostCall::Kind::fire_event)
         result.events.push_back(host_.perform(call.event_id, call.value));

@@ -144,7 +144,7 @@ TEST(Bounds, AResourceSizedPastTheImageIsAFaultOfThatBitmap) {
     const std::string path = write_copy("resource_outside", patched.bytes);
     const ProgramResult check = gauge_host({"check", path});
     EXPECT_EQ(check.exit_code, 1u) << check.out << check.err;
-    EXPECT_NE(check.out.find(path + ": fault: icon 0x1100 (4352) at (4, 4): "), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find(path + ": fault: bitmap-malformed: icon 0x1100 (4352) at (4, 4): "), std::string::npos) << check.out;
     EXPECT_NE(check.out.find("bitmap 0x1101: resource data at "), std::string::npos) << check.out;
     EXPECT_NE(check.out.find(" lies outside the module image"), std::string::npos) << check.out;
 
@@ -192,12 +192,15 @@ TEST(Bounds, FieldsAtTheEndsOfTheirRangesAreCheckedDrawnAndClicked) {
   EXPECT_EQ(check.exit_code, 1u) << check.err;
   EXPECT_TRUE(check.err.empty()) << check.err;
   for (const char* expected :
-       {": note: click area 1 (box 0, 0, 2147483647, 2147483647): reaches past the edge of the 40 x 30 gauge",
-        ": fault: click area 2 (box -2147483648, -2147483648, 2147483647, 2147483647): lies wholly outside",
-        ": fault: click area 3 (box 2147483647, 2147483647, 2147483647, 2147483647): lies wholly outside",
-        ": fault: click area 4 (box -2147483648, 5, 2147483647, 10): lies wholly outside",
-        ": fault: click area 5 (box 2147483647, -2147483648, -2147483648, 2147483647): empty box",
-        ": note: click area 7 (box -1000000000, 3, 1073741823, 20): reaches past the edge"}) {
+       {": note: click-area-past-edge: click area 1 (box 0, 0, 2147483647, 2147483647): reaches past the edge of "
+        "the 40 x 30 gauge",
+        ": fault: click-area-off-gauge: click area 2 (box -2147483648, -2147483648, 2147483647, 2147483647): lies "
+        "wholly outside",
+        ": fault: click-area-off-gauge: click area 3 (box 2147483647, 2147483647, 2147483647, 2147483647): lies "
+        "wholly outside",
+        ": fault: click-area-off-gauge: click area 4 (box -2147483648, 5, 2147483647, 10): lies wholly outside",
+        ": fault: click-area-empty: click area 5 (box 2147483647, -2147483648, -2147483648, 2147483647): empty box",
+        ": note: click-area-past-edge: click area 7 (box -1000000000, 3, 1073741823, 20): reaches past the edge"}) {
     EXPECT_NE(check.out.find(module + expected), std::string::npos) << expected << "\n" << check.out;
   }
 

@@ -166,7 +166,7 @@ TEST(VerbPaths, ModulePathsThatNameNoReadableModuleAreToldApart) {
       SCOPED_TRACE(verb + " " + *problem.module);
       EXPECT_EQ(r.exit_code, 1u);
       if (verb == "check") {
-        EXPECT_EQ(r.out, *problem.module + ": fault: " + problem.cause + "\n");
+        EXPECT_EQ(r.out, *problem.module + ": fault: module-refused: " + problem.cause + "\n");
         EXPECT_EQ(r.err, "");
       } else {
         EXPECT_EQ(r.err, "gauge-host: " + *problem.module + ": " + problem.cause + "\n");

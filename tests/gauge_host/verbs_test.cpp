@@ -24,6 +24,12 @@ TEST(Verbs, EveryVerbPrintsItsHelp) {
     const ProgramResult r = run_host({verb, "--help"});
     EXPECT_EQ(r.exit_code, 0u) << verb;
     EXPECT_TRUE(r.out.starts_with(std::string("usage: gauge-host ") + verb)) << r.out;
+    // Every verb ends with the same codes; every verb that loads modules runs
+    // their code under a time limit.
+    EXPECT_NE(r.out.find("4 a module did not answer"), std::string::npos) << verb;
+    const bool loads_modules = std::string(verb) != "interface";
+    for (const char* shared : {"--time-limit SECONDS", "--in-process"})
+      EXPECT_EQ(r.out.find(shared) != std::string::npos, loads_modules) << verb << ": " << shared;
   }
 }
 
@@ -81,7 +87,7 @@ TEST(Verbs, CheckExitsZeroOnlyWithoutFaults) {
   const ProgramResult broken = run_host({"check", MODULE_kel_drawing, MODULE_kel_drawing_broken});
   EXPECT_EQ(broken.exit_code, 1u);
   EXPECT_EQ(lines(broken.out), 1 + 7);
-  EXPECT_NE(broken.out.find(std::string(MODULE_kel_drawing_broken) + ": note: click area 6"), std::string::npos);
+  EXPECT_NE(broken.out.find(std::string(MODULE_kel_drawing_broken) + ": note: click-area-past-edge: click area 6"), std::string::npos);
 }
 
 TEST(Verbs, PreviewWritesPicturesAndAnIndexOrAnHonestEmptyOne) {
@@ -188,6 +194,16 @@ TEST(Verbs, BadInputGetsOneClearLineAndNothingWritten) {
        "gauge-host: " + std::string(MODULE_kel_drawing_broken) +
            ": bitmap 0x1300 (4864): bitmap holds 84 bytes; header, palette and rows make 88\n"},
       {{"check"}, 2, "gauge-host check: expected at least one MODULE.gau (see gauge-host check --help)\n"},
+      {{"check", MODULE_kel_drawing, "--time-limit", "0"}, 2,
+       "gauge-host check: --time-limit '0' is not a number of seconds above 0 and at most a day (see gauge-host "
+       "check --help)\n"},
+      {{"render", MODULE_kel_drawing, "-o", out, "--time-limit=soon"}, 2,
+       "gauge-host render: --time-limit 'soon' is not a number of seconds above 0 and at most a day (see "
+       "gauge-host render --help)\n"},
+      {{"describe", MODULE_kel_drawing, "--time-limit"}, 2,
+       "gauge-host describe: --time-limit needs a value (see gauge-host describe --help)\n"},
+      {{"interface", "--time-limit", "3"}, 2,
+       "gauge-host interface: unknown option '--time-limit' (see gauge-host interface --help)\n"},
       {{"preview", text_of(dir)}, 2, "gauge-host preview: missing -o OUT_DIR (see gauge-host preview --help)\n"},
   };
   for (const auto& c : cases) {

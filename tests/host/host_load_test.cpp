@@ -131,8 +131,11 @@ TEST(HostLoad, AModuleCallingAnotherHostEntryIsStoppedAndNamed) {
 
 TEST(HostLoad, AModuleThatCrashesIsNamedInOneLine) {
   const ProgramResult run = run_program(GAUGE_HOST_EXE, {"describe", MODULE_kel_broken_crash});
-  EXPECT_EQ(run.exit_code, 4u);
-  EXPECT_EQ(run.err.rfind(std::string("gauge-host: ") + MODULE_kel_broken_crash + ": crashed in the module's code", 0), 0u)
+  EXPECT_EQ(run.exit_code, 3u);
+  EXPECT_EQ(run.err.rfind(std::string("gauge-host: ") + MODULE_kel_broken_crash +
+                              ": crashed in the callback of click area 1: exception 0xC0000005 at 0x",
+                          0),
+            0u)
       << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }

@@ -1,6 +1,9 @@
 // The gauge host against damaged copies of every shipped module: `check`
 // and `describe` either succeed or say in one line what is wrong; neither
-// crashes, hangs or writes anything but its output.
+// crashes, hangs or writes anything but its output. The copies go through
+// the host in its own process (--in-process), where a fault of the host's
+// own code ends the run and cannot pass as a module's; a share of them also
+// through workers, which must answer exactly the same.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -35,6 +38,8 @@ const auto mutation_seed = static_cast<std::uint32_t>(from_environment("PANEL_MU
 constexpr unsigned long batch_timeout_ms = 120000;
 
 const fs::path scratch = fs::path(PANEL_SCRATCH_DIR);
+// Of each module's copies, how many also go through workers.
+constexpr std::size_t isolated_share = 8;
 
 std::vector<std::string> split_lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -149,7 +154,7 @@ TEST(HostMutation, DamagedModulesAreDescribedAndCheckedOrRefusedInOneLine) {
       const std::vector<Mutant> their(mutants.begin() + first, mutants.begin() + first + some.size());
       for (const char* verb : {"check", "describe"}) {
         SCOPED_TRACE(verb);
-        std::vector<std::string> arguments = {verb};
+        std::vector<std::string> arguments = {verb, "--in-process"};
         arguments.insert(arguments.end(), some.begin(), some.end());
         const ProgramResult run = run_host(arguments, work);
         if (!exited_cleanly(run)) {
@@ -161,6 +166,18 @@ TEST(HostMutation, DamagedModulesAreDescribedAndCheckedOrRefusedInOneLine) {
           expect_check_lines(run.out, some, faulty);
         } else {
           expect_describe_output(run, some, refused);
+        }
+        if (first == 0) {
+          // The same copies, each in a worker: the same answers.
+          std::vector<std::string> share = {verb};
+          share.insert(share.end(), some.begin(), some.begin() + std::min(isolated_share, some.size()));
+          std::vector<std::string> here = share;
+          here.insert(here.begin() + 1, "--in-process");
+          const ProgramResult isolated = run_host(share, work);
+          const ProgramResult in_process = run_host(here, work);
+          EXPECT_EQ(isolated.exit_code, in_process.exit_code);
+          EXPECT_EQ(isolated.out, in_process.out);
+          EXPECT_EQ(isolated.err, in_process.err);
         }
       }
     }
@@ -175,6 +192,13 @@ TEST(HostMutation, EveryUndamagedModuleChecksAndDescribesCleanly) {
   REQUIRE_SHIPPED_MODULES();
   std::vector<std::string> paths;
   for (const ShippedModule& m : shipped_modules()) paths.push_back(m.path);
+  std::vector<std::string> check = {"check"};
+  check.insert(check.end(), paths.begin(), paths.end());
+  const ProgramResult checked = run_program(GAUGE_HOST_EXE, check);
+  EXPECT_EQ(checked.exit_code, 0u) << checked.out;
+  EXPECT_EQ(checked.out.find(": fault: "), std::string::npos) << checked.out;
+  EXPECT_EQ(split_lines(checked.out).size(), paths.size()) << checked.out;
+
   std::vector<std::string> arguments = {"describe"};
   arguments.insert(arguments.end(), paths.begin(), paths.end());
   const ProgramResult run = run_program(GAUGE_HOST_EXE, arguments);

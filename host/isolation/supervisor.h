@@ -1,0 +1,39 @@
+// The supervisor side: every job runs in a worker process of its own (the
+// gauge-host program started by itself), several side by side, each in a
+// job object so that stopping a worker stops everything it started. A
+// worker that crashes, overflows its stack, ends before it has answered or
+// does not answer within the time limit is a fault of its module, named
+// with the stage the module was in; the other jobs go on.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "host/isolation/job.h"
+#include "host/loading/module_fault.h"
+
+namespace gauge_host {
+
+inline constexpr double default_time_limit = 5.0;  // seconds per module
+inline constexpr double longest_time_limit = 24 * 3600.0;
+
+struct IsolationOptions {
+  double time_limit = default_time_limit;  // from the worker's start to its answer
+  bool in_process = false;                 // run the jobs here instead, one after another
+  unsigned side_by_side = 0;               // workers at once; 0: one per processor, at most 8
+};
+
+struct JobOutcome {
+  Answer answer;                  // what the job handed back, whole or in part
+  std::optional<ModuleEnd> end;   // set when the module's code did not come back
+};
+
+// Runs every job and hands each outcome to `each` in the order of `jobs`, as
+// soon as it and all before it are known. In process, `run` is called
+// directly and a ModuleFault it throws becomes the outcome's end.
+void run_jobs(const std::vector<Job>& jobs, JobFunction run, const IsolationOptions& options,
+              const std::function<void(std::size_t index, JobOutcome& outcome)>& each);
+
+}  // namespace gauge_host

@@ -1,0 +1,96 @@
+#include "host/isolation/worker.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+
+#include "host/isolation/wire.h"
+#include "host/loading/crash_report.h"
+#include "host/model/exit_codes.h"
+
+namespace gauge_host {
+namespace {
+
+[[noreturn]] void stop(int code) {
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+  for (;;) Sleep(INFINITE);
+}
+
+HANDLE handle_from(const std::string& text) {
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0') stop(exit_usage);
+  return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(value));
+}
+
+void write_all(HANDLE pipe, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
+    // The supervisor is gone: nobody is left to answer.
+    if (!WriteFile(pipe, bytes.data(), chunk, &written, nullptr) || written == 0) stop(exit_fault);
+    bytes.remove_prefix(written);
+  }
+}
+
+std::string read_all(HANDLE pipe) {
+  std::string bytes;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  return bytes;
+}
+
+class PipeSink : public AnswerSink {
+ public:
+  explicit PipeSink(HANDLE pipe) : pipe_(pipe) {}
+  void finding(const Finding& finding) override { send(RecordKind::finding, encode_finding(finding)); }
+  void text(std::string_view text) override { send(RecordKind::text, WireWriter().text(text).bytes()); }
+  void error(const std::string& line) override { send(RecordKind::error, WireWriter().text(line).bytes()); }
+  void file(const std::string& name, std::string bytes) override { send(RecordKind::file, encode_file(name, bytes)); }
+  void done(int exit_code) override {
+    send(RecordKind::done, WireWriter().u32(static_cast<std::uint32_t>(exit_code)).bytes());
+    finished = true;
+  }
+  void send(RecordKind kind, std::string_view payload) { write_all(pipe_, encode_record(kind, payload)); }
+
+  bool finished = false;
+
+ private:
+  HANDLE pipe_;
+};
+
+}  // namespace
+
+void serve_as_worker(const std::string& answer_handle, const std::string& status_handle, JobLookup find_job) {
+  HANDLE answer_pipe = handle_from(answer_handle);
+  HANDLE status_map = handle_from(status_handle);
+  auto* status = static_cast<WorkerStatus*>(MapViewOfFile(status_map, FILE_MAP_WRITE, 0, 0, sizeof(WorkerStatus)));
+  if (status == nullptr) stop(exit_usage);
+  mirror_stages_to(status);
+
+  PipeSink sink(answer_pipe);
+  sink.send(RecordKind::started, {});
+  Job job;
+  try {
+    job = decode_job(read_all(GetStdHandle(STD_INPUT_HANDLE)));
+  } catch (const WireError&) {
+    stop(exit_usage);
+  }
+  const JobFunction run = find_job(job.verb);
+  if (run == nullptr) stop(exit_usage);
+  try {
+    run(job, sink);
+  } catch (const ModuleFault& fault) {
+    module_ended(fault.end());
+  } catch (const std::exception& error) {
+    sink.error(std::string("gauge-host: ") + error.what());
+    sink.done(exit_fault);
+  }
+  if (!sink.finished) sink.done(exit_fault);
+  stop(exit_sound);
+}
+
+}  // namespace gauge_host

@@ -1,0 +1,56 @@
+#include "host/loading/module_stage.h"
+
+namespace gauge_host {
+namespace {
+
+StageMark current;
+const std::string* module = nullptr;
+WorkerStatus* mirror = nullptr;
+
+void set(const std::string* new_module, StageMark mark) {
+  module = new_module;
+  current = mark;
+  if (mirror == nullptr) return;
+  mirror->number = mark.number;
+  mirror->action = mark.action;
+  mirror->stage = static_cast<std::uint32_t>(mark.stage);
+}
+
+}  // namespace
+
+bool StageMark::in_module_code() const {
+  switch (stage) {
+    case Stage::loading:
+    case Stage::startup:
+    case Stage::shutdown:
+    case Stage::service:
+    case Stage::value:
+    case Stage::vertical_value:
+    case Stage::click:
+    case Stage::unloading:
+      return true;
+    case Stage::host:
+    case Stage::reading:
+    case Stage::drawing:
+      return false;
+  }
+  return false;
+}
+
+InStage::InStage(const std::string& new_module, StageMark mark) : previous_module_(module), previous_(current) {
+  set(&new_module, mark);
+}
+
+InStage::~InStage() { set(previous_module_, previous_); }
+
+StageMark current_stage() { return current; }
+const std::string* current_module() { return module; }
+
+void mirror_stages_to(WorkerStatus* status) {
+  mirror = status;
+  set(module, current);
+}
+
+WorkerStatus* stage_mirror() { return mirror; }
+
+}  // namespace gauge_host
