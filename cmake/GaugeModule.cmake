@@ -11,6 +11,7 @@
 # pull in, so that the module is relinked when the art changes.
 
 set(GAUGE_MODULE_DEF_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/module.def.in)
+set(GAUGE_LEAST_MODULE_SOURCE ${CMAKE_CURRENT_LIST_DIR}/least_module.cpp)
 set(GAUGE_DIST_DIR ${PROJECT_SOURCE_DIR}/dist CACHE PATH "Where finished modules are collected")
 
 # Code that runs inside a module: no exceptions, no unwind tables, nothing the
@@ -56,6 +57,24 @@ function(add_gauge_module name)
 
   if(NOT G_TEST_ONLY)
     set_property(GLOBAL APPEND PROPERTY GAUGE_DIST_MODULES ${name})
+    if(G_RESOURCES)
+      # `make bench`'s yardsticks for the module, made only when it asks: the
+      # same resource scripts linked the same way into a library with no code
+      # at all, and into one with only the entry routine and the imports
+      # every module has.
+      set(no_entry_options ${GAUGE_MODULE_LINK_OPTIONS})
+      list(TRANSFORM no_entry_options REPLACE "^-Wl,--entry,.*" "-Wl,--entry,0")
+      add_library(${name}_resources_only SHARED EXCLUDE_FROM_ALL ${G_RESOURCES})
+      target_link_options(${name}_resources_only PRIVATE ${no_entry_options})
+      add_library(${name}_least_module SHARED EXCLUDE_FROM_ALL ${G_RESOURCES} ${GAUGE_LEAST_MODULE_SOURCE})
+      target_compile_options(${name}_least_module PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${GAUGE_MODULE_COMPILE_OPTIONS}>)
+      target_link_options(${name}_least_module PRIVATE ${GAUGE_MODULE_LINK_OPTIONS})
+      target_link_libraries(${name}_least_module PRIVATE kernel32)
+      foreach(yardstick ${name}_resources_only ${name}_least_module)
+        set_target_properties(${yardstick} PROPERTIES
+          PREFIX "" SUFFIX ".dll" LINKER_LANGUAGE CXX IMPORT_PREFIX "" IMPORT_SUFFIX ".unused.a")
+      endforeach()
+    endif()
     add_custom_command(TARGET ${name} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E make_directory ${GAUGE_DIST_DIR}
       COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${name}> ${GAUGE_DIST_DIR}/
