@@ -20,20 +20,16 @@
 
 #include "tests/panel/module_mutations.h"
 #include "tests/panel/shipped_modules.h"
+#include "tests/support/environment.h"
 #include "tests/support/run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-long from_environment(const char* name, long fallback) {
-  const char* text = std::getenv(name);
-  return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 0) : fallback;
-}
-
 // `make soak` damages more copies than `make test`.
-const int mutants_per_module = static_cast<int>(from_environment("PANEL_MUTANTS_PER_MODULE", 200));
-const auto mutation_seed = static_cast<std::uint32_t>(from_environment("PANEL_MUTATION_SEED", 1107));
+const int mutants_per_module = static_cast<int>(number_from_environment("PANEL_MUTANTS_PER_MODULE", 200));
+const auto mutation_seed = static_cast<std::uint32_t>(number_from_environment("PANEL_MUTATION_SEED", 1107));
 // Generous: a whole batch takes a few seconds.
 constexpr unsigned long batch_timeout_ms = 120000;
 

@@ -13,17 +13,13 @@
 #include "tests/panel/panel_driver.h"
 #include "tests/panel/process_footprint.h"
 #include "tests/panel/shipped_modules.h"
+#include "tests/support/environment.h"
 
 namespace {
 
-long from_environment(const char* name, long fallback) {
-  const char* text = std::getenv(name);
-  return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 0) : fallback;
-}
-
 // `make test` runs a shorter soak than `make soak`, which sets these.
-const long soak_service_calls = from_environment("PANEL_SOAK_SERVICE_CALLS", 20000);
-const auto soak_seed = static_cast<std::uint32_t>(from_environment("PANEL_SOAK_SEED", 20240611));
+const long soak_service_calls = static_cast<long>(number_from_environment("PANEL_SOAK_SERVICE_CALLS", 20000));
+const auto soak_seed = static_cast<std::uint32_t>(number_from_environment("PANEL_SOAK_SEED", 20240611));
 
 // Committed memory grows in whole heap segments (128 KiB and up) now and
 // then; what lies allocated in the heaps is counted to the byte.
