@@ -1,111 +1,116 @@
-# Packs the shipped modules with an install note and checksums.
-#   -DVERSION -DLIST=<file of module paths> -DHOST_EXE -DWINE_RUN -DWINE_PREFIX
-#   -DWORK=<scratch folder> -DOUT=<folder for the archive>
-#   and what build_info.cmake takes
-file(STRINGS ${LIST} modules)
+# Packs a release: dist/kel-panel-<version>.zip, a panel builder's whole kit.
+#   kel-panel-<version>/
+#     kel_*.gau            the shipped modules
+#     INSTALL.txt          per module: size, variables, events (install_note.cmake)
+#     BUILDINFO.txt        what built it (build_info.cmake)
+#     tools/gauge-host.exe the gauge host, and tools/GAUGE-HOST.txt about it
+#     panel/index.html     the browser panel, opened from disk
+#     preview/index.html   every module drawn in its states
+#     SHA256SUMS           every other file's checksum
+# The same inputs give the same bytes: fixed entry times, sorted entries,
+# fixed permissions.
+#   -DSETTINGS=<dist_settings.cmake, written by packaging/CMakeLists.txt>
+#   -DWORK=<scratch folder, emptied> -DOUT=<folder for the archive>
+include(${SETTINGS})
+file(STRINGS ${MODULE_LIST} modules)
 list(LENGTH modules count)
 if(count EQUAL 0)
   message(FATAL_ERROR "no module to pack: the build ships none")
 endif()
+foreach(needed ${HOST_EXE} ${PANEL_DIR}/index.html)
+  if(NOT EXISTS ${needed})
+    message(FATAL_ERROR "${needed} is not built yet (run make)")
+  endif()
+endforeach()
 
 set(name kel-panel-${VERSION})
 set(stage ${WORK}/${name})
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${stage})
 
+# Runs the gauge host under Wine; its output, or a failed build naming why.
 function(gauge_host out)
-  execute_process(COMMAND ${WINE_RUN} ${WINE_PREFIX} ${HOST_EXE} ${ARGN}
-    OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE result)
+  cmake_parse_arguments(PARSE_ARGV 1 G "" "IN" "")
+  if(NOT G_IN)
+    set(G_IN ${WORK})
+  endif()
+  execute_process(COMMAND ${WINE_RUN} ${WINE_PREFIX} ${HOST_EXE} ${G_UNPARSED_ARGUMENTS}
+    WORKING_DIRECTORY ${G_IN} OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
-    message(FATAL_ERROR "gauge-host ${ARGN} failed: ${errors}")
+    message(FATAL_ERROR "gauge-host ${G_UNPARSED_ARGUMENTS} failed (${result}): ${errors}")
   endif()
   set(${out} "${output}" PARENT_SCOPE)
 endfunction()
 
-# Every number the note gives is read from the module: its records through
-# `describe`, its background's size through `bitmaps`.
-function(collect_ids json path key out)
-  set(ids ${${out}})
-  string(JSON kind GET "${json}" ${path} kind)
-  foreach(field variable horizontal_variable vertical_variable)
-    string(JSON id ERROR_VARIABLE missing GET "${json}" ${path} ${field} id)
-    if(NOT missing AND NOT id EQUAL 0)
-      list(APPEND ids ${id})
-    endif()
-  endforeach()
-  string(JSON children LENGTH "${json}" ${path} children)
-  if(children GREATER 0)
-    math(EXPR last "${children} - 1")
-    foreach(i RANGE ${last})
-      collect_ids("${json}" "${path};children;${i}" ${key} ids)
-    endforeach()
-  endif()
-  set(${out} ${ids} PARENT_SCOPE)
+# Text for Windows readers: CR LF line ends.
+function(write_windows_text path text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${path} "${text}")
 endfunction()
 
-set(note "Kel panel ${VERSION}: gauge modules for panel builders\n")
-string(APPEND note "=====================================================\n\n")
-string(APPEND note "Copy the .gau files into the host's gauge folder and name them in your panel\n")
-string(APPEND note "configuration by their file name without extension. Each module holds one gauge\n")
-string(APPEND note "100 mm wide. The sound library GaugeSound.dll is optional: with it present the\n")
-string(APPEND note "modules bind it and stop its sounds when the panel closes; without it they work\n")
-string(APPEND note "just the same, silently. Check the files against SHA256SUMS.\n\n")
-string(APPEND note "Variables are host variable numbers the gauge shows; events are host event\n")
-string(APPEND note "numbers its click areas fire (with value 0).\n")
-
 set(files)
+
+# The modules.
 foreach(module ${modules})
   get_filename_component(file ${module} NAME)
-  get_filename_component(stem ${module} NAME_WE)
-  file(COPY ${module} DESTINATION ${stage})
+  configure_file(${module} ${stage}/${file} COPYONLY)
   list(APPEND files ${file})
-
-  gauge_host(described describe ${module})
-  gauge_host(bitmaps bitmaps ${module} -o ${WORK}/bitmaps-${stem})
-  string(JSON tooltip GET "${described}" gauge tooltip)
-  string(JSON width_mm GET "${described}" gauge width_mm)
-  # The background, drawn under everything, is the gauge's size.
-  string(JSON pictures LENGTH "${bitmaps}" bitmaps)
-  math(EXPR last "${pictures} - 1")
-  foreach(i RANGE ${last})
-    string(JSON picture GET "${bitmaps}" bitmaps ${i} file)
-    if(picture MATCHES "-root\\.png$")
-      string(JSON width GET "${bitmaps}" bitmaps ${i} width)
-      string(JSON height GET "${bitmaps}" bitmaps ${i} height)
-    endif()
-  endforeach()
-  set(variables)
-  collect_ids("${described}" "gauge;root" id variables)
-  list(REMOVE_DUPLICATES variables)
-  set(events)
-  string(JSON areas LENGTH "${described}" gauge mouse_areas)
-  math(EXPR last "${areas} - 1")
-  foreach(i RANGE ${last})
-    string(JSON fires ERROR_VARIABLE none LENGTH "${described}" gauge mouse_areas ${i} fires)
-    if(NOT none AND fires GREATER 0)
-      math(EXPR last_fire "${fires} - 1")
-      foreach(f RANGE ${last_fire})
-        string(JSON event GET "${described}" gauge mouse_areas ${i} fires ${f} event_id)
-        list(APPEND events ${event})
-      endforeach()
-    endif()
-  endforeach()
-  list(JOIN variables ", " variables)
-  list(JOIN events ", " events)
-  if(events STREQUAL "")
-    set(events "none (an indicator: nothing to click)")
-  endif()
-  file(SIZE ${module} bytes)
-  string(APPEND note "\n${stem}  (${file}, ${bytes} bytes)\n")
-  string(APPEND note "  what:      ${tooltip}\n")
-  string(APPEND note "  size:      ${width} x ${height} pixels, ${width_mm} mm wide\n")
-  string(APPEND note "  variables: ${variables}\n")
-  string(APPEND note "  events:    ${events}\n")
 endforeach()
-file(WRITE ${stage}/INSTALL.txt "${note}")
+
+# The gauge host and what it is for, its verbs in its own words.
+configure_file(${HOST_EXE} ${stage}/tools/gauge-host.exe COPYONLY)
+gauge_host(host_help --help)
+set(host_note "gauge-host ${VERSION}: the host stand-in of the Kel panel\n")
+string(APPEND host_note "==================================================\n\n")
+string(APPEND host_note [=[
+gauge-host.exe stands in for the flight-simulator host, for panel builders.
+It loads a gauge module through the Windows loader as the host does, fills
+its import record, calls its service handler and callbacks, simulates the
+host's variables and events, and draws the gauge as its records say. With it
+you can check a module you downloaded, see its records, draw it at given
+values and click it, all without the simulator.
+
+It is a console program that needs nothing beside it: run it from a Command
+Prompt or PowerShell in this folder, for example
+
+  tools\gauge-host.exe check kel_jets.gau
+  tools\gauge-host.exe render kel_tach_port.gau --set 390=2000 -o tach.png
+  tools\gauge-host.exe click kel_search.gau 50 70 -o after.png
+  tools\gauge-host.exe preview . -o my-preview
+
+Every verb explains itself with --help (tools\gauge-host.exe render --help);
+the verbs and their help follow.
+
+]=])
+string(APPEND host_note "${host_help}")
+string(REGEX MATCHALL "\n  [a-z]+ " verb_lines "${host_help}")
+foreach(verb_line ${verb_lines})
+  string(STRIP "${verb_line}" verb)
+  gauge_host(verb_help ${verb} --help)
+  string(APPEND host_note "\n---- ${verb} ----\n${verb_help}")
+endforeach()
+write_windows_text(${stage}/tools/GAUGE-HOST.txt "${host_note}")
+list(APPEND files tools/gauge-host.exe tools/GAUGE-HOST.txt)
+
+# The browser panel as the build wrote it: it holds everything it shows.
+file(GLOB panel_files RELATIVE ${PANEL_DIR} ${PANEL_DIR}/*)
+foreach(file ${panel_files})
+  configure_file(${PANEL_DIR}/${file} ${stage}/panel/${file} COPYONLY)
+  list(APPEND files panel/${file})
+endforeach()
+
+# The preview, drawn from the packed modules themselves, with paths as the
+# unpacked archive has them.
+gauge_host(previewed preview ${name} -o ${name}/preview IN ${WORK})
+file(GLOB preview_files RELATIVE ${stage} ${stage}/preview/*)
+list(APPEND files ${preview_files})
+
+include(${CMAKE_CURRENT_LIST_DIR}/install_note.cmake)
 list(APPEND files INSTALL.txt)
 include(${CMAKE_CURRENT_LIST_DIR}/build_info.cmake)
 
+list(SORT files)
 set(sums "")
 foreach(file ${files})
   file(SHA256 ${stage}/${file} hash)
@@ -114,16 +119,32 @@ endforeach()
 file(WRITE ${stage}/SHA256SUMS "${sums}")
 list(APPEND files SHA256SUMS)
 
-# Fixed times and order: the same modules give the same archive.
-set(entries)
+# Fixed permissions, times and order, and no extra fields (whose access and
+# change times would differ from run to run): the same files give the same
+# archive. Zip stores local times; the packer's time zone is made UTC.
+set(entries "")
 foreach(file ${files})
-  list(APPEND entries ${name}/${file})
+  if(file MATCHES "\\.exe$")
+    file(CHMOD ${stage}/${file} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                            WORLD_READ WORLD_EXECUTE)
+  else()
+    file(CHMOD ${stage}/${file} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  endif()
+  string(APPEND entries "${name}/${file}\n")
 endforeach()
+file(WRITE ${WORK}/entries.txt "${entries}")
 file(MAKE_DIRECTORY ${OUT})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${OUT}/${name}.zip --format=zip "--mtime=2000-01-01 00:00:00 UTC"
-                        ${entries}
-  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE packed)
-if(NOT packed EQUAL 0)
-  message(FATAL_ERROR "could not write ${OUT}/${name}.zip")
+set(archive ${OUT}/${name}.zip)
+file(REMOVE ${archive}.part)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC touch -d "2000-01-01 00:00:00" ${stage} ${files}
+  WORKING_DIRECTORY ${stage} RESULT_VARIABLE touched)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP} -q -X -D -9 ${archive}.part -@
+  INPUT_FILE ${WORK}/entries.txt WORKING_DIRECTORY ${WORK} RESULT_VARIABLE packed)
+if(NOT touched EQUAL 0 OR NOT packed EQUAL 0)
+  file(REMOVE ${archive}.part)
+  message(FATAL_ERROR "could not write ${archive}")
 endif()
-message("wrote ${OUT}/${name}.zip: ${count} modules, INSTALL.txt, BUILDINFO.txt, SHA256SUMS")
+file(RENAME ${archive}.part ${archive})
+list(LENGTH files file_count)
+message("wrote ${archive}: ${count} modules, the gauge host, the browser panel, the preview, "
+        "INSTALL.txt, BUILDINFO.txt and SHA256SUMS (${file_count} files)")
