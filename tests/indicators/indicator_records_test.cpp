@@ -12,6 +12,7 @@
 #include "host/loading/loaded_gauge.h"
 #include "tests/indicators/indicator_rows.h"
 #include "tests/support/same_bits.h"
+#include "tests/support/value_cases.h"
 
 namespace {
 
@@ -20,9 +21,6 @@ using gauge_host::ElementModel;
 using gauge_host::HostServices;
 using gauge_host::LoadedGauge;
 using gauge_host::MouseKind;
-
-constexpr double inf = std::numeric_limits<double>::infinity();
-const double nan_value = std::numeric_limits<double>::quiet_NaN();
 
 class IndicatorRecords : public ::testing::TestWithParam<IndicatorRow> {};
 
@@ -100,21 +98,11 @@ TEST_P(IndicatorRecords, ServiceHandlerIsThePlainOne) {
   EXPECT_TRUE(HostServices::instance().calls().empty());
 }
 
-struct ValueCase {
-  double in;
-  double clamped;  // what the fuel needles hand on; the tachometers hand on `in`
-};
-const ValueCase value_cases[] = {
-    {0.0, 0.0},       {-0.0, -0.0},         {-5.0, 0.0},  {50.0, 50.0},     {99.5, 99.5},
-    {100.0, 100.0},   {150.0, 100.0},       {500.0, 100.0}, {4000.0, 100.0}, {-250.0, 0.0},
-    {1e9, 100.0},     {inf, 100.0},         {-inf, 0.0},  {nan_value, nan_value},
-};
-
 TEST_P(IndicatorRecords, NeedleValueReachesTheHostUnchangedOrLimitedToTheDial) {
   const IndicatorRow& row = GetParam();
   const LoadedGauge gauge(row.path);
   const ElementModel& needle = gauge.model().root.children.at(0);
-  for (const ValueCase& c : value_cases) {
+  for (const ValueCase& c : value_cases()) {
     SCOPED_TRACE(c.in);
     expect_same_bits(gauge.value(needle, c.in), row.instrument->clamped ? c.clamped : c.in);
   }

@@ -18,7 +18,6 @@ struct Instrument {
   int pivot_x, pivot_y;    // on the dial
   int hub_x, hub_y;        // in the needle picture
   int needle_width, needle_height;
-  int needle_colours;      // palette entries of the needle picture
   MapPoint map[3];
   bool clamped;            // the value limited to 0..100 before the host sees it
   std::vector<double> marks;  // the values of the dial's numerals, each with a long tick
@@ -28,7 +27,7 @@ struct Instrument {
 };
 
 inline const Instrument tachometer = {
-    68, 33, 33, 11, 3, 37, 6, 256,
+    68, 33, 33, 11, 3, 37, 6,
     {{48, 12, 0.0}, {54, 18, 500.0}, {43, 11, 4000.0}},
     false,
     {500, 1000, 1500, 2000, 2500, 3000, 3500, 4000},
@@ -36,7 +35,7 @@ inline const Instrument tachometer = {
 };
 
 inline const Instrument fuel_gauge = {
-    150, 75, 75, 22, 8, 82, 16, 36,
+    150, 75, 75, 22, 8, 82, 16,
     {{34, 83, 0.0}, {90, 31, 50.0}, {109, 101, 100.0}},
     true,
     {0, 25, 50, 75, 100},
@@ -46,26 +45,23 @@ inline const Instrument fuel_gauge = {
 struct IndicatorRow {
   const char* path;  // the built module
   std::string name;
-  std::string product_name;  // in the version block
   std::string tooltip;
   std::uint32_t dial_bitmap;
   std::uint32_t needle_bitmap;
   std::uint32_t variable;
   const Instrument* instrument;
-  std::size_t dial_bytes;
-  std::size_t needle_bytes;
 };
 
 inline const std::vector<IndicatorRow>& indicator_rows() {
   static const std::vector<IndicatorRow> rows = {
-      {MODULE_kel_tach_port, "kel_tach_port", "tach_port", "Engine RPM Left", 0x100, 0x1100, 390,
-       &tachometer, 5688, 1304},
-      {MODULE_kel_tach_stbd, "kel_tach_stbd", "tach_stbd", "Engine RPM Right", 0x1200, 0x1100, 429,
-       &tachometer, 5688, 1304},
-      {MODULE_kel_tank_port, "kel_tank_port", "tank_port", "Fuel Qty. Left", 0x100, 0x1100, 304,
-       &fuel_gauge, 23864, 1528},
-      {MODULE_kel_tank_stbd, "kel_tank_stbd", "tank_stbd", "Fuel Qty. Right", 0x1200, 0x1100, 303,
-       &fuel_gauge, 23864, 1528},
+      {MODULE_kel_tach_port, "kel_tach_port", "Engine RPM Left", 0x100, 0x1100, 390,
+       &tachometer},
+      {MODULE_kel_tach_stbd, "kel_tach_stbd", "Engine RPM Right", 0x1200, 0x1100, 429,
+       &tachometer},
+      {MODULE_kel_tank_port, "kel_tank_port", "Fuel Qty. Left", 0x100, 0x1100, 304,
+       &fuel_gauge},
+      {MODULE_kel_tank_stbd, "kel_tank_stbd", "Fuel Qty. Right", 0x1200, 0x1100, 303,
+       &fuel_gauge},
   };
   return rows;
 }

@@ -15,6 +15,7 @@
 #include "host/loading/loaded_gauge.h"
 #include "runtime/records.h"
 #include "tests/levers/lever_table.h"
+#include "tests/support/value_cases.h"
 
 namespace {
 
@@ -147,20 +148,14 @@ TEST_F(LeverRecords, SlidersMoveOnlyVerticallyByTheirVariablesAndScales) {
   }
 }
 
-// Values the host might write; each must come back bit for bit.
-const double passed_values[] = {0.0, -0.0, 1.0, 0.5, -1.0, -16384.0, 10000.0, 16384.0,
-                                1e12, -1e300, std::numeric_limits<double>::infinity(),
-                                -std::numeric_limits<double>::infinity(),
-                                std::numeric_limits<double>::quiet_NaN(),
-                                std::numeric_limits<double>::denorm_min()};
-
 TEST_F(LeverRecords, EachAxisCallbackHandsBackItsOwnRecordUnchanged) {
   const std::vector<const ElementModel*> elements = chain(gauge);
   ASSERT_EQ(elements.size(), 5u);
   for (std::size_t i = 1; i < elements.size(); ++i) {
     const ElementModel& knob = *elements[i];
     SCOPED_TRACE(knob_rows()[i - 1].name);
-    for (double v : passed_values) {
+    for (const ValueCase& c : value_cases()) {
+      const double v = c.in;
       // The other axis holds something else, so a callback reading the
       // wrong record shows.
       const double other = -7.25;

@@ -15,6 +15,7 @@
 #include "host/loading/loaded_gauge.h"
 #include "tests/panel/shipped_modules.h"
 #include "tests/support/same_bits.h"
+#include "tests/support/value_cases.h"
 
 namespace {
 
@@ -65,19 +66,6 @@ std::vector<ValueCallback> value_callbacks(const LoadedGauge& gauge) {
   return list;
 }
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-const double nan_value = std::numeric_limits<double>::quiet_NaN();
-const double tiny = std::numeric_limits<double>::denorm_min();
-
-struct ValueCase {
-  double in;
-  double limited;
-};
-const ValueCase value_cases[] = {
-    {0.0, 0.0},     {-0.0, -0.0},   {-5.0, 0.0},  {99.5, 99.5},  {100.0, 100.0},         {150.0, 100.0},
-    {4000.0, 100.0}, {-1e300, 0.0}, {inf, 100.0}, {-inf, 0.0},   {nan_value, nan_value}, {tiny, tiny},
-};
-
 TEST(CallbackInstances, NoTwoCallbacksOfAModuleAreOneFunction) {
   REQUIRE_SHIPPED_MODULES();
   for (const ShippedModule& m : shipped_modules()) {
@@ -118,7 +106,7 @@ TEST(CallbackInstances, EveryValueCallbackHandsOnWhatItsKindSays) {
       const ValueKind kind = expected->second[i];
       SCOPED_TRACE("value callback " + std::to_string(i + 1));
       ASSERT_EQ(c.vertical, kind == ValueKind::passed_y);
-      for (const ValueCase& v : value_cases) {
+      for (const ValueCase& v : value_cases()) {
         SCOPED_TRACE(v.in);
         // The other record of a slider holds something else, so a callback
         // that reads the wrong record shows.
@@ -131,7 +119,7 @@ TEST(CallbackInstances, EveryValueCallbackHandsOnWhatItsKindSays) {
           if (c.element->kind == ElementKind::slider) gauge.vertical_value(*c.element, other);
           got = gauge.value(*c.element, v.in);
         }
-        expect_same_bits(got, kind == ValueKind::limited ? v.limited : v.in);
+        expect_same_bits(got, kind == ValueKind::limited ? v.clamped : v.in);
       }
     }
   }

@@ -13,6 +13,7 @@
 #include "host/loading/host_services.h"
 #include "host/loading/loaded_gauge.h"
 #include "tests/support/same_bits.h"
+#include "tests/support/value_cases.h"
 
 namespace {
 
@@ -23,9 +24,6 @@ using gauge_host::HostServices;
 using gauge_host::LoadedGauge;
 using gauge_host::MouseKind;
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-const double nan_value = std::numeric_limits<double>::quiet_NaN();
-
 const ElementModel& find(const LoadedGauge& gauge, ElementKind kind) {
   for (const ElementModel* e : gauge_host::drawing_order(gauge.model())) {
     if (e->kind == kind) return *e;
@@ -33,21 +31,11 @@ const ElementModel& find(const LoadedGauge& gauge, ElementKind kind) {
   throw std::runtime_error("fixture lacks an element of that kind");
 }
 
-struct ValueCase {
-  double in;
-  double clamped;
-};
-const ValueCase value_cases[] = {
-    {0.0, 0.0},   {-0.0, -0.0},   {-5.0, 0.0},         {99.5, 99.5},     {100.0, 100.0},
-    {150.0, 100.0}, {1e300, 100.0}, {-1e300, 0.0}, {inf, 100.0}, {-inf, 0.0},
-    {nan_value, nan_value}, {std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::denorm_min()},
-};
-
 TEST(ValueCallbacks, PassCallbacksHandEveryValueOnUnchanged) {
   const LoadedGauge gauge(MODULE_kel_fixture);
   const ElementModel& icon = find(gauge, ElementKind::icon);
   const ElementModel& slider = find(gauge, ElementKind::slider);
-  for (const ValueCase& c : value_cases) {
+  for (const ValueCase& c : value_cases()) {
     SCOPED_TRACE(c.in);
     expect_same_bits(gauge.value(icon, c.in), c.in);
     expect_same_bits(gauge.value(slider, c.in), c.in);           // x: the horizontal record
@@ -67,7 +55,7 @@ TEST(ValueCallbacks, SliderAxesReadTheirOwnRecords) {
 TEST(ValueCallbacks, ClampedCallbackLimitsToZeroToHundredAndPassesNaN) {
   const LoadedGauge gauge(MODULE_kel_fixture);
   const ElementModel& needle = find(gauge, ElementKind::needle);
-  for (const ValueCase& c : value_cases) {
+  for (const ValueCase& c : value_cases()) {
     SCOPED_TRACE(c.in);
     expect_same_bits(gauge.value(needle, c.in), c.clamped);
   }

@@ -1,15 +1,12 @@
-// kel_levers' resources through the Windows resource and version APIs:
-// exactly five bitmaps and a version block in US English, in the panel's
-// bitmap format and sizes; and what the pictures must show for the knobs and
-// click areas to stand over the right lever: knobs on a see-through black
+// kel_levers' pictures, and what they must show for the knobs and click
+// areas to stand over the right lever: knobs on a see-through black
 // surround, a background without black, legends at their columns and rows,
-// consoles lighter than the panel.
+// consoles lighter than the panel. Its resources as such are checked with
+// every module's against the panel's table (tests/resources).
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <set>
-#include <sstream>
+#include <string>
 
 #include "common/dib.h"
 #include "tests/levers/lever_table.h"
@@ -18,22 +15,6 @@
 namespace {
 
 constexpr WORD bitmap_type = bitmap_resource_type;
-constexpr WORD version_type = version_resource_type;
-
-struct BitmapRow {
-  std::uint32_t id;
-  int width, height, palette_entries;
-  DWORD bytes;
-};
-
-// Every bitmap of the module, with the size the panel's table gives.
-const std::vector<BitmapRow> bitmap_rows = {
-    {0x100, 300, 300, 256, 91064},
-    {0x1100, 50, 60, 162, 3808},
-    {0x1200, 50, 60, 160, 3800},
-    {0x1300, 47, 35, 119, 2196},
-    {0x1400, 47, 35, 127, 2228},
-};
 
 dib::Dib decode(const std::vector<std::uint8_t>& bytes) {
   dib::Dib picture;
@@ -42,64 +23,17 @@ dib::Dib decode(const std::vector<std::uint8_t>& bytes) {
   return picture;
 }
 
-std::uint32_t u32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  std::uint32_t v;
-  std::memcpy(&v, b.data() + at, 4);
-  return v;
-}
-
 int luminance(std::uint32_t rgb) { return ((rgb >> 16 & 0xFF) * 3 + (rgb >> 8 & 0xFF) * 6 + (rgb & 0xFF)) / 10; }
 bool is_white(std::uint32_t rgb) { return (rgb >> 16 & 0xFF) >= 235 && (rgb >> 8 & 0xFF) >= 235 && (rgb & 0xFF) >= 235; }
 
-class LeverResources : public ::testing::Test {
+class LeverPictures : public ::testing::Test {
  protected:
   LibraryHandle module{levers_path};
 
   dib::Dib picture(std::uint32_t id) { return decode(resource_bytes(module.get(), bitmap_type, id)); }
 };
 
-TEST_F(LeverResources, HoldExactlyFiveBitmapsAndOneVersionBlockInUsEnglish) {
-  ASSERT_NE(module.get(), nullptr) << levers_path;
-  const ResourceList list = list_resources(module.get());
-  EXPECT_TRUE(list.names.empty()) << "named type or resource: " << list.names.front();
-  decltype(list.entries) expected;
-  for (const BitmapRow& row : bitmap_rows) expected[bitmap_type][row.id] = {us_english};
-  expected[version_type][1] = {us_english};
-  EXPECT_EQ(list.entries, expected);
-  for (std::uint32_t page : resource_code_pages(PeFile::read(levers_path))) EXPECT_EQ(page, 0u);
-
-  // Every element names one of them, and every one is named by an element.
-  std::set<std::uint32_t> named = {0x100};
-  for (const KnobRow& knob : knob_rows()) named.insert(knob.bitmap);
-  std::set<std::uint32_t> held;
-  for (const auto& [id, languages] : list.entries.at(bitmap_type)) held.insert(static_cast<std::uint32_t>(id));
-  EXPECT_EQ(held, named);
-}
-
-TEST_F(LeverResources, BitmapsAreHeaderlessEightBitPicturesOfThePanelSizes) {
-  for (const BitmapRow& row : bitmap_rows) {
-    SCOPED_TRACE("bitmap 0x" + (std::ostringstream() << std::hex << row.id).str());
-    const std::vector<std::uint8_t> bytes = resource_bytes(module.get(), bitmap_type, row.id);
-    ASSERT_EQ(bytes.size(), row.bytes);
-    const std::size_t stride = (row.width + 3) / 4 * 4;
-    EXPECT_EQ(bytes.size(), 40 + 4 * row.palette_entries + stride * row.height);
-    EXPECT_EQ(u32(bytes, 0), 40u);  // the information header, no file header
-    EXPECT_EQ(static_cast<int>(u32(bytes, 4)), row.width);
-    EXPECT_EQ(static_cast<int>(u32(bytes, 8)), row.height);  // positive: bottom row first
-    EXPECT_EQ(bytes[12] | bytes[13] << 8, 1);                // planes
-    EXPECT_EQ(bytes[14] | bytes[15] << 8, 8);                // bits per pixel
-    EXPECT_EQ(u32(bytes, 16), 0u);                           // no compression
-    EXPECT_EQ(u32(bytes, 20), stride * row.height);
-    EXPECT_EQ(static_cast<int>(u32(bytes, 32)), row.palette_entries);
-    EXPECT_EQ(u32(bytes, 36), 0u);
-    const dib::Dib decoded = decode(bytes);
-    EXPECT_EQ(static_cast<int>(decoded.palette.size()), row.palette_entries);
-  }
-}
-
-TEST_F(LeverResources, VersionBlockNamesTheModule) { expect_version_block(levers_path, "levers"); }
-
-TEST_F(LeverResources, KnobsStandOnAPureBlackSurround) {
+TEST_F(LeverPictures, KnobsStandOnAPureBlackSurround) {
   for (const KnobRow& knob : knob_rows()) {
     SCOPED_TRACE(knob.name);
     const dib::Dib p = picture(knob.bitmap);
@@ -121,7 +55,7 @@ TEST_F(LeverResources, KnobsStandOnAPureBlackSurround) {
   }
 }
 
-TEST_F(LeverResources, BackgroundHoldsNoBlackAndItsLegendsStandAtTheirColumns) {
+TEST_F(LeverPictures, BackgroundHoldsNoBlackAndItsLegendsStandAtTheirColumns) {
   const dib::Dib p = picture(0x100);
   ASSERT_EQ(p.width, 300);
   ASSERT_EQ(p.height, 300);
