@@ -1,6 +1,9 @@
 # A thin front over the CMake presets. Both targets first install whatever
 # Debian packages are missing (scripts/setup.sh).
 BUILD := build
+# Plain lines on a terminal as in a log: no status line that Ninja redraws
+# with cursor codes (Wine's own codes are kept out by scripts/wine-run).
+export TERM := dumb
 
 .PHONY: all test setup configure clean
 
