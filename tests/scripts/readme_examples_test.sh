@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Every gauge-host example of README.md runs as written: the Linux form from
+# the project root after `make`, the Windows form in the unpacked release
+# folder. Both run in scratch folders that look like those places, so that
+# what the examples write stays out of the tree (the preview example writes
+# dist/preview, as `make` does).
+# Usage: readme_examples_test.sh PROJECT-ROOT WINE-PREFIX RELEASE-DIR SCRATCH
+set -euo pipefail
+root=$(realpath "$1") prefix=$(realpath -m "$2") release=$(realpath "$3") scratch=$(realpath -m "$4")
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+rm -rf "$scratch" && mkdir -p "$scratch/root" "$scratch/release"
+ln -s "$root/scripts" "$scratch/root/scripts"
+ln -s "$root/dist" "$scratch/root/dist"
+for entry in "$release"/*; do ln -s "$entry" "$scratch/release/"; done
+
+# The table rows of the gauge host's examples: | what | `linux` | `windows` |
+mapfile -t rows < <(grep -E '^\| [^|]+ \| `scripts/gauge-host [^`]*`' "$root/README.md")
+[ "${#rows[@]}" -ge 6 ] || { echo "FAIL: found only ${#rows[@]} examples in README.md" >&2; exit 1; }
+for row in "${rows[@]}"; do
+  linux=$(sed -E 's/^\| [^|]+ \| `([^`]*)`.*/\1/' <<<"$row")
+  windows=$(sed -E 's/^.*\| `(tools\\gauge-host\.exe[^`]*)` \|$/\1/' <<<"$row")
+  if ! (cd "$scratch/root" && GAUGE_WINE_PREFIX=$prefix bash -c "$linux" >/dev/null 2>"$scratch/err" </dev/null); then
+    fail "on Linux, '$linux' failed: $(cat "$scratch/err")"
+  fi
+  if [[ $windows != tools\\* ]]; then
+    fail "no Windows form beside '$linux'"
+    continue
+  fi
+  # The Windows command line, run by the same program in the release folder.
+  read -r -a words <<<"${windows//\\//}"
+  if ! (cd "$scratch/release" && "$root/scripts/wine-run" "$prefix" "${words[@]}" >/dev/null 2>"$scratch/err" </dev/null); then
+    fail "on Windows, '$windows' failed: $(cat "$scratch/err")"
+  fi
+done
+[ "$failures" -eq 0 ] && echo "README: ${#rows[@]} examples run as written, in both forms"
+exit "$failures"
