@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/panel/bench/timing.h"
 #include "tests/panel/shipped_modules.h"
 #include "tests/support/run_program.h"
 
@@ -17,22 +18,6 @@ namespace {
 
 constexpr int runs = 7;
 constexpr double ratio_target = 4.0;
-
-double now() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / frequency;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 // Seconds for one whole run of the program; fails loudly when the check
 // itself does not pass, since a figure for a failing run means nothing.

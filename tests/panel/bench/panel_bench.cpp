@@ -16,6 +16,7 @@
 #include "host/loading/loaded_gauge.h"
 #include "runtime/module_interface.h"
 #include "runtime/records.h"
+#include "tests/panel/bench/timing.h"
 #include "tests/panel/shipped_modules.h"
 #include "tests/support/pe_file.h"
 
@@ -42,22 +43,6 @@ const Yardsticks* yardsticks_of(const std::string& module) {
     if (module == y.module) return &y;
   }
   return nullptr;
-}
-
-double now() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / frequency;
-}
-
-double median(std::vector<double> samples) {
-  std::sort(samples.begin(), samples.end());
-  return samples.empty() ? 0 : samples[samples.size() / 2];
 }
 
 // What the host calls in one module, as offsets from its base.
