@@ -23,7 +23,7 @@ configure: setup
 clean:
 	rm -rf $(BUILD) dist
 
-.PHONY: soak bench dist other-debian
+.PHONY: soak bench dist other-debian fuzz
 
 # The long runs: the whole panel's service schedule at full length and five
 # times as many damaged modules as `make test` uses. Every run takes fresh
@@ -60,3 +60,11 @@ RELEASE ?= trixie
 other-debian:
 	@scripts/setup.sh scripts/packages-other-debian.txt
 	scripts/other-debian $(RELEASE)
+
+# Every fuzz target for FUZZ_SECONDS each (60 by default), from the seeds and
+# the corpus of earlier runs (build/fuzz/corpus). A finding fails and leaves
+# its reproducer in build/fuzz/findings/<target>/.
+FUZZ_SECONDS ?= 60
+fuzz: all
+	ctest --preset default -R '^fuzz_seeds$$'
+	FUZZ_SECONDS=$(FUZZ_SECONDS) tests/fuzz/run_fuzz_target.sh long $(BUILD)/fuzz

@@ -103,14 +103,9 @@ LoadedGauge::LoadedGauge(const std::string& path) : path_(path) {
     const InStage in(path_, {Stage::reading});
     image_ = std::make_unique<ModuleImage>(mapped_image(path, layout, module_));
     const ModuleImage& image = *image_;
-    const std::uint32_t linkage = image.export_address(linkage_export);
-    if (linkage == 0) image.fail("exports no Linkage");
-    const std::uint32_t import_table = image.export_address(import_table_export);
-    if (import_table == 0) image.fail("exports no ImportTable");
-    model_ = read_gauge_model(image, linkage);
+    model_ = read_module_model(image);
     model_.module_path = path;
-    model_.library_name = image.export_library_name();
-    fill_import_table(image, import_table);
+    fill_import_table(image, image.export_address(import_table_export));
     const auto order = drawing_order(model_);
     for (std::size_t i = 0; i < order.size(); ++i) element_numbers_[order[i]] = static_cast<std::uint32_t>(i);
   } catch (...) {

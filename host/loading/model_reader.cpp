@@ -213,4 +213,13 @@ GaugeModel read_gauge_model(const ModuleImage& image, std::uint32_t linkage_addr
   return model;
 }
 
+GaugeModel read_module_model(const ModuleImage& image) {
+  const std::uint32_t linkage = image.export_address(linkage_export);
+  if (linkage == 0) image.fail("exports no Linkage");
+  if (image.export_address(import_table_export) == 0) image.fail("exports no ImportTable");
+  GaugeModel model = read_gauge_model(image, linkage);
+  model.library_name = image.export_library_name();
+  return model;
+}
+
 }  // namespace gauge_host

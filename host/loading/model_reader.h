@@ -22,4 +22,8 @@ inline constexpr std::size_t max_elements = 256;
 // `linkage` is the address of the exported Linkage record.
 GaugeModel read_gauge_model(const ModuleImage& image, std::uint32_t linkage);
 
+// The model of the module's exported Linkage, with the library name of its
+// export directory; refuses a module that exports no Linkage or ImportTable.
+GaugeModel read_module_model(const ModuleImage& image);
+
 }  // namespace gauge_host

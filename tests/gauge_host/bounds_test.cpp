@@ -3,13 +3,18 @@
 // each is refused in one line naming the fault, or drawn, and never crashes,
 // hangs or runs for minutes.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "host/loading/loaded_gauge.h"
+#include "host/loading/module_bytes.h"
+#include "host/loading/module_resources.h"
+#include "tests/panel/shipped_modules.h"
 #include "tests/support/pe_file.h"
 #include "tests/support/run_program.h"
 
@@ -163,6 +168,14 @@ std::string read(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// A resource as the platform's own look-up finds it.
+std::optional<std::vector<std::uint8_t>> platform_resource(HMODULE module, LPCSTR type, std::uint32_t id) {
+  HRSRC found = FindResourceExA(module, type, MAKEINTRESOURCEA(id), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+  if (found == nullptr) return std::nullopt;
+  const auto* data = static_cast<const std::uint8_t*>(LockResource(LoadResource(module, found)));
+  return std::vector<std::uint8_t>(data, data + SizeofResource(module, found));
+}
+
 TEST(Bounds, HeadersRewrittenByTheModuleAfterLoadingChangeNothing) {
   // The same records and pictures as the twin; only its entry routine
   // rewrites the mapped image's size, sections and directories.
@@ -180,6 +193,12 @@ TEST(Bounds, HeadersRewrittenByTheModuleAfterLoadingChangeNothing) {
     ASSERT_EQ(twin.exit_code, 0u) << twin.err;
     EXPECT_EQ(read(dir / "rewritten.png"), read(dir / "twin.png"));
   }
+  // The platform's own look-up goes by the rewritten headers and finds no
+  // resource at all; the host goes by the file's.
+  const LoadedGauge loaded(MODULE_kel_new_headers);
+  EXPECT_EQ(platform_resource(loaded.handle(), RT_BITMAP, 0x100), std::nullopt);
+  EXPECT_NE(loaded.bitmap_resource(0x100), std::nullopt);
+
   const ProgramResult described = gauge_host({"describe", MODULE_kel_new_headers});
   EXPECT_EQ(described.exit_code, 0u) << described.err;
   EXPECT_NE(described.out.find("\"library_name\": \"kel_new_headers.gau\""), std::string::npos) << described.out;
@@ -236,6 +255,57 @@ TEST(Bounds, PreviewOutlinesAreasBillionsOfPixelsWideAtTheGaugesSize) {
   EXPECT_NE(run.out.find("1 module(s)"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find(", 0 refused"), std::string::npos) << run.out;
   EXPECT_TRUE(fs::exists(out / "kel_extremes-on-areas.png"));
+}
+
+// Every field of a model, one per line, to compare two readings of a module.
+std::string model_text(const gauge_host::GaugeModel& m) {
+  std::ostringstream out;
+  out << m.library_name << " " << m.module_id << " " << m.interface_version << " " << m.linkage_flags << " "
+      << m.priority << " " << m.init_rva << " " << m.deinit_rva << " " << m.name << " " << m.header_rva << " "
+      << m.header_version << " " << m.width_mm << " " << m.service_handler_rva << " " << m.mouse_areas_rva << "\n";
+  for (const gauge_host::ElementModel* e : gauge_host::drawing_order(m)) {
+    out << e->rva << " " << static_cast<int>(e->kind) << " " << e->bitmap_id << " " << e->position.x << ","
+        << e->position.y << " " << e->reference.x << "," << e->reference.y << " " << e->image_flags << " "
+        << e->failure_list_rva << " " << e->variable.id << "@" << e->variable.record_rva << " " << e->value_callback_rva
+        << " " << e->selection_mode << " " << e->picture_count << " " << e->horizontal_scale << " "
+        << e->vertical_variable.id << "@" << e->vertical_variable.record_rva << " " << e->vertical_scale << " "
+        << e->vertical_callback_rva << " " << e->children.size();
+    for (const auto& p : e->needle_map) out << " (" << p.x << "," << p.y << "," << p.value << "," << p.angle << ")";
+    out << "\n";
+  }
+  for (const auto& a : m.mouse_areas)
+    out << static_cast<int>(a.kind) << " " << a.box.x << "," << a.box.y << "," << a.box.width << "," << a.box.height
+        << " " << a.cursor << " " << a.help_id << " " << a.flags << " " << a.event_id << " " << a.callback_rva << " "
+        << a.tooltip << " " << a.extra_rva << "\n";
+  return out.str();
+}
+
+std::vector<std::uint8_t> file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(Bounds, TheFileLaidOutInMemoryReadsAsTheLoadedModule) {
+  // What the native tools and fuzz targets read, without the loader, is what
+  // the host reads from the loaded module: the same records at the same RVAs.
+  std::vector<std::string> paths = {MODULE_kel_drawing, MODULE_kel_extremes};
+  for (const ShippedModule& m : shipped_modules()) paths.push_back(m.path);
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    const LoadedGauge loaded(path);
+    const std::vector<std::uint8_t> file = file_bytes(path);
+    const gauge_host::ModuleBytes bytes(file.data(), file.size(), path);
+    const gauge_host::GaugeModel from_bytes = bytes.model();
+    EXPECT_EQ(model_text(from_bytes), model_text(loaded.model()));
+    EXPECT_GT(gauge_host::drawing_order(from_bytes).size(), 1u);
+    for (const gauge_host::ElementModel* e : gauge_host::drawing_order(from_bytes))
+      for (const std::uint32_t id : gauge_host::bitmap_ids(*e)) {
+        const auto found = loaded.bitmap_resource(id);
+        EXPECT_EQ(gauge_host::find_resource(bytes.image(), bitmap_resource_type, id), found) << id;
+        EXPECT_EQ(found, platform_resource(loaded.handle(), RT_BITMAP, id)) << id;
+      }
+    EXPECT_EQ(loaded.version_resource(), platform_resource(loaded.handle(), RT_VERSION, 1));
+  }
 }
 
 }  // namespace

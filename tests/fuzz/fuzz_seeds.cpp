@@ -1,0 +1,117 @@
+// Writes the fuzz targets' seeds from built modules and the panel's event
+// table:  fuzz_seeds OUT_DIR EVENTS.json MODULE.gau...
+// Every module file seeds the reader; every bitmap it names seeds the
+// decoder; every module the reader accepts seeds the drawing with its model,
+// its pictures and the values that matter to it.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "drawing_case.h"
+#include "host/loading/module_bytes.h"
+#include "host/loading/module_resources.h"
+#include "host/model/host_error.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::uint8_t> read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_file(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::vector<std::uint8_t> text(const std::vector<std::string>& arguments) {
+  std::vector<std::uint8_t> out;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) out.push_back(0);
+    out.insert(out.end(), arguments[i].begin(), arguments[i].end());
+  }
+  return out;
+}
+
+// Values a gauge's callbacks may hand back: the ends and middles of its
+// needle maps, its icons' pictures, and the ones no gauge expects.
+std::vector<double> telling_values(const gauge_host::GaugeModel& model) {
+  std::vector<double> values = {0.0, 1.0, 0.5, -1.0, std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::infinity()};
+  for (const gauge_host::ElementModel* e : gauge_host::drawing_order(model))
+    for (const gauge_host::NeedlePoint& p : e->needle_map) values.push_back(p.value);
+  if (values.size() > fuzz::max_case_list) values.resize(fuzz::max_case_list);
+  return values;
+}
+
+void module_seeds(const fs::path& out, const fs::path& module) {
+  const std::vector<std::uint8_t> file = read_file(module);
+  const std::string name = module.stem().string();
+  write_file(out / "module_reader" / (name + ".gau"), file);
+  try {
+    const gauge_host::ModuleBytes bytes(file.data(), file.size(), module.string());
+    fuzz::DrawingCase c;
+    c.gauge = bytes.model();
+    for (const gauge_host::ElementModel* e : gauge_host::drawing_order(c.gauge))
+      for (const std::uint32_t id : gauge_host::bitmap_ids(*e)) {
+        const auto picture = gauge_host::find_resource(bytes.image(), bitmap_resource_type, id);
+        if (!picture) continue;
+        write_file(out / "bitmap_decoder" / (name + "-" + std::to_string(id)), *picture);
+        c.pictures[id] = *picture;
+      }
+    c.values = telling_values(c.gauge);
+    write_file(out / "gauge_drawing" / name, fuzz::write_drawing_case(c));
+  } catch (const gauge_host::HostError& error) {
+    std::printf("fuzz_seeds: %s: reader seed only (%s)\n", name.c_str(), error.fault().c_str());
+  }
+}
+
+void verb_option_seeds(const fs::path& out) {
+  const std::vector<std::vector<std::string>> lines = {
+      {"kel_jets.gau"},
+      {"kel_tach_port.gau", "--set", "390=2000", "-o", "tach.png"},
+      {"kel_tach_port.gau", "--set=0x186=-2.5e3", "--output", "x.png"},
+      {"kel_search.gau", "50", "70", "--action", "repeat", "-o", "after.png"},
+      {"kel_levers.gau", "-5", "12", "--action", "0x20000000"},
+      {"kel_fuel.gau", "50", "-1e300", "0.5", "-.5"},
+      {"--help"},
+      {"-h", "--set"},
+      {"a.gau", "-o", "one", "-o", "two"},
+      {"a.gau", "--", "-o"},
+      {"a.gau", "--set", "4294967295=inf", "--set", "1=nan"},
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    write_file(out / "verb_options" / ("line-" + std::to_string(i)), text(lines[i]));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fputs("usage: fuzz_seeds OUT_DIR EVENTS.json MODULE.gau...\n", stderr);
+    return 2;
+  }
+  try {
+    const fs::path out = argv[1];
+    for (const char* target : {"module_reader", "bitmap_decoder", "gauge_drawing", "verb_options", "event_table"}) {
+      fs::remove_all(out / target);
+      fs::create_directories(out / target);
+    }
+    write_file(out / "event_table" / "panel_events.json", read_file(argv[2]));
+    verb_option_seeds(out);
+    for (int i = 3; i < argc; ++i) module_seeds(out, argv[i]);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "fuzz_seeds: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,34 @@
+// The module reader on an image given as file bytes, laid out as the loader
+// maps it: every record, export and resource it follows, and every bitmap
+// the elements name, decoded. Anything it refuses is a HostError.
+#include <cstdint>
+#include <cstdlib>
+
+#include "host/draw/picture.h"
+#include "host/loading/model_reader.h"
+#include "host/loading/module_bytes.h"
+#include "host/loading/module_resources.h"
+#include "host/model/host_error.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  try {
+    const gauge_host::ModuleBytes module(data, size, "module.gau");
+    const gauge_host::GaugeModel model = module.model();
+    std::size_t elements = 0;
+    for (const gauge_host::ElementModel* e : gauge_host::drawing_order(model)) {
+      if (++elements > gauge_host::max_elements) std::abort();
+      for (const std::uint32_t id : gauge_host::bitmap_ids(*e)) {
+        const auto bytes = gauge_host::find_resource(module.image(), bitmap_resource_type, id);
+        if (!bytes) continue;
+        try {
+          (void)gauge_host::decode_picture(*bytes, "module.gau", id);
+        } catch (const gauge_host::HostError&) {
+        }
+      }
+    }
+    (void)gauge_host::find_resource(module.image(), version_resource_type, version_resource_id);
+  } catch (const gauge_host::HostError& error) {
+    if (error.fault().empty()) std::abort();
+  }
+  return 0;
+}

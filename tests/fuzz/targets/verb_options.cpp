@@ -1,0 +1,50 @@
+// The command-line options of every verb: the input is a command line, its
+// arguments separated by NUL bytes, parsed with each set of options a verb
+// accepts; and each argument as a --set, a coordinate and a mouse action.
+// Bad input is a UsageError, nothing else.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/cli/verb_options.h"
+#include "host/simulation/mouse_actions.h"
+
+namespace cli = gauge_host::cli;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  cli::Arguments arguments;
+  std::string current;
+  for (std::size_t i = 0; i < size && arguments.size() < 64; ++i) {
+    if (data[i] == 0) {
+      arguments.push_back(current);
+      current.clear();
+    } else {
+      current += static_cast<char>(data[i]);
+    }
+  }
+  arguments.push_back(current);
+
+  for (int accepted = 0; accepted < 8; ++accepted) {
+    try {
+      const cli::VerbOptions options = cli::parse_verb_options(
+          arguments, {.set = (accepted & 1) != 0, .output = (accepted & 2) != 0, .action = (accepted & 4) != 0});
+      if (options.positional.size() > arguments.size()) std::abort();
+    } catch (const cli::UsageError& error) {
+      if (std::string(error.what()).empty()) std::abort();
+    }
+  }
+  for (const std::string& a : arguments) {
+    try {
+      (void)cli::parse_set(a);
+    } catch (const cli::UsageError&) {
+    }
+    try {
+      (void)cli::parse_coordinate(a, "X");
+    } catch (const cli::UsageError&) {
+    }
+    const auto action = gauge_host::parse_mouse_action(a);
+    if (action && gauge_host::parse_mouse_action(gauge_host::mouse_action_name(*action)) != action) std::abort();
+  }
+  return 0;
+}
