@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/reports/gauge_check.h"
+#include "host/reports/finding.h"
 
 namespace gauge_host {
 

@@ -13,15 +13,9 @@
 
 #include "host/loading/loaded_gauge.h"
 #include "host/loading/module_fault.h"
+#include "host/reports/finding.h"
 
 namespace gauge_host {
-
-struct Finding {
-  enum class Severity { fault, note };
-  Severity severity = Severity::fault;
-  std::string id;  // stable, see finding_kinds()
-  std::string text;
-};
 
 using FindingSink = std::function<void(const Finding&)>;
 
