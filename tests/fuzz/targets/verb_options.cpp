@@ -1,8 +1,11 @@
 // The command-line options of every verb: the input is a command line, its
 // arguments separated by NUL bytes, parsed with each set of options a verb
-// accepts; and each argument as a --set, a coordinate and a mouse action.
-// Bad input is a UsageError, nothing else.
+// accepts; and each argument as a --set, a value, a coordinate and a mouse
+// action. Bad input is a UsageError, nothing else, and what parses reads
+// back the same.
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -25,10 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   arguments.push_back(current);
 
-  for (int accepted = 0; accepted < 8; ++accepted) {
+  for (int accepted = 0; accepted < 16; ++accepted) {
     try {
       const cli::VerbOptions options = cli::parse_verb_options(
-          arguments, {.set = (accepted & 1) != 0, .output = (accepted & 2) != 0, .action = (accepted & 4) != 0});
+          arguments, {.set = (accepted & 1) != 0,
+                      .output = (accepted & 2) != 0,
+                      .action = (accepted & 4) != 0,
+                      .modules = (accepted & 8) != 0});
       if (options.positional.size() > arguments.size()) std::abort();
     } catch (const cli::UsageError& error) {
       if (std::string(error.what()).empty()) std::abort();
@@ -40,8 +46,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const cli::UsageError&) {
     }
     try {
-      (void)cli::parse_coordinate(a, "X");
+      const std::int32_t x = cli::parse_coordinate(a, "X");
+      if (cli::parse_coordinate(std::to_string(x), "X") != x) std::abort();
     } catch (const cli::UsageError&) {
+    }
+    // A number by is_number is a value or out of range, never "not a number".
+    try {
+      const double v = cli::parse_value(a, "VALUE");
+      if (!cli::is_number(a)) std::abort();
+      char text[64];
+      std::snprintf(text, sizeof text, "%.17g", v);
+      const double again = cli::parse_value(text, "VALUE");
+      if (!(again == v || (std::isnan(again) && std::isnan(v)))) std::abort();
+    } catch (const cli::UsageError& error) {
+      const bool said_not_a_number = std::string(error.what()).ends_with("is not a number");
+      if (said_not_a_number == cli::is_number(a)) std::abort();
     }
     const auto action = gauge_host::parse_mouse_action(a);
     if (action && gauge_host::parse_mouse_action(gauge_host::mouse_action_name(*action)) != action) std::abort();
