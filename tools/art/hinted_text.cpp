@@ -6,12 +6,14 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-font.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
 
+#include "tools/art/letter_spacing.h"
 #include "tools/art/owned.h"
 #include "tools/art/svg_transform.h"
 
@@ -86,6 +88,7 @@ struct TextRequest {
   PangoStyle style = PANGO_STYLE_NORMAL;
   double size = 12;
   double letter_spacing = 0;
+  double word_spacing = 0;
   double anchor = 0;  // 0 start, 0.5 middle, 1 end
   Affine to_pixels;   // the text's user space to the picture's pixels
 };
@@ -185,6 +188,11 @@ bool read_request(const xmlNode* text, TextRequest& out, std::string& error) {
     error = "letter-spacing \"" + *spacing + "\" is not a length in pixels";
     return false;
   }
+  if (auto spacing = inherited(text, "word-spacing");
+      spacing && trimmed(*spacing) != "normal" && !parse_pixels(*spacing, out.word_spacing)) {
+    error = "word-spacing \"" + *spacing + "\" is not a length in pixels";
+    return false;
+  }
   if (auto anchor = inherited(text, "text-anchor")) {
     const std::string a = trimmed(*anchor);
     if (a == "middle") {
@@ -235,79 +243,75 @@ bool root_is_in_pixels(const xmlNode* root, std::string& error) {
 
 double round_half_up(double v) { return std::floor(v + 0.5); }
 
+// A context that sets type with the font's hinting, outlines and advances
+// both, or with neither: the design's own outlines and spacing.
+PangoContext* context_for(PangoFontMap* font_map, bool hinted) {
+  PangoContext* context = pango_font_map_create_context(font_map);
+  FontOptions options(cairo_font_options_create());
+  cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options.get(), hinted ? CAIRO_HINT_STYLE_FULL : CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options.get(), hinted ? CAIRO_HINT_METRICS_ON : CAIRO_HINT_METRICS_OFF);
+  pango_cairo_context_set_font_options(context, options.get());
+  pango_context_set_round_glyph_positions(context, FALSE);  // placed below, on whole pixels
+  return context;
+}
+
+// One glyph of a line as shaped: its advance includes the letter spacing
+// and, after a space, the word spacing.
+struct Glyph {
+  PangoFont* font;
+  PangoGlyph id;
+  double offset_x, offset_y, advance;
+};
+
+// A pixel counts as ink for the touching test from a quarter of full strength.
+constexpr int ink_alpha = 64;
+
 class TextSetter {
  public:
   TextSetter()
       : font_map_(pango_cairo_font_map_new()),
-        context_(pango_font_map_create_context(static_cast<PangoFontMap*>(font_map_.get()))),
+        hinted_(context_for(static_cast<PangoFontMap*>(font_map_.get()), true)),
+        design_(context_for(static_cast<PangoFontMap*>(font_map_.get()), false)),
         // Unbounded: cairo drops glyphs outside a bounded surface, even
         // from a path.
         surface_(cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr)),
-        cr_(cairo_create(surface_.get())) {
-    // Hinting on, outlines and advances both: the font's instructions fit
-    // each glyph to whole pixels at the size it is set in.
-    FontOptions options(cairo_font_options_create());
-    cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_FULL);
-    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
-    PangoContext* context = static_cast<PangoContext*>(context_.get());
-    pango_cairo_context_set_font_options(context, options.get());
-    pango_context_set_round_glyph_positions(context, FALSE);  // placed below, on whole pixels
-  }
+        cr_(cairo_create(surface_.get())) {}
 
   // The path data of `request`'s glyphs, in the text's own user space.
   bool outline(const TextRequest& request, std::string& d, std::string& error) {
-    OwnedObject layout_object(pango_layout_new(static_cast<PangoContext*>(context_.get())));
-    PangoLayout* layout = static_cast<PangoLayout*>(layout_object.get());
-    FontDescription wanted(pango_font_description_new());
-    pango_font_description_set_family(wanted.get(), request.family.c_str());
-    pango_font_description_set_weight(wanted.get(), request.weight);
-    pango_font_description_set_style(wanted.get(), request.style);
-    pango_font_description_set_absolute_size(wanted.get(), request.size * PANGO_SCALE);
-    pango_layout_set_font_description(layout, wanted.get());
-    pango_layout_set_text(layout, request.characters.c_str(), -1);
-    if (pango_layout_get_unknown_glyphs_count(layout) > 0) {
-      error = "the font has no glyph for some character of \"" + request.characters + "\"";
+    // The glyphs are drawn hinted; the unhinted design says how far apart
+    // their ink should stand.
+    std::vector<Glyph> glyphs, design;
+    if (!shape(hinted_, request, glyphs, error) || !shape(design_, request, design, error)) return false;
+    bool same = glyphs.size() == design.size();
+    for (std::size_t i = 0; same && i < glyphs.size(); ++i) same = glyphs[i].id == design[i].id;
+    if (!same) {
+      error = "\"" + request.characters + "\" is shaped differently with and without hinting";
       return false;
     }
-
-    struct Glyph {
-      PangoFont* font;
-      PangoGlyph id;
-      double offset_x, offset_y, advance;
-    };
-    std::vector<Glyph> glyphs;
-    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
-    for (GSList* run = line ? line->runs : nullptr; run; run = run->next) {
-      const auto* item = static_cast<PangoGlyphItem*>(run->data);
-      PangoFont* font = item->item->analysis.font;
-      if (!font_is_wanted(font, request, error)) return false;
-      for (int i = 0; i < item->glyphs->num_glyphs; ++i) {
-        const PangoGlyphInfo& info = item->glyphs->glyphs[i];
-        glyphs.push_back({font, info.glyph, pango_units_to_double(info.geometry.x_offset),
-                          pango_units_to_double(info.geometry.y_offset),
-                          pango_units_to_double(info.geometry.width)});
-      }
+    std::vector<LetterInk> letters(glyphs.size());
+    double design_pen = 0;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+      measure(design[i], design_pen, letters[i]);
+      design_pen += design[i].advance;
+      measure(glyphs[i], letters[i]);
     }
+    const std::vector<int> origins = spaced_origins(letters);
+    const double advance = glyphs.empty() ? 0 : origins.back() + glyphs.back().advance;
 
-    // The glyphs set as a path from a first origin at ox, oy, each later
-    // one whole pixels on, the letter spacing added between letters; gives
-    // the advance of the whole line.
+    // The glyphs set as a path, each origin shifted by ox, oy.
     const auto place = [&](double ox, double oy) {
       cairo_new_path(cr_.get());
-      double pen = 0;
-      for (const Glyph& glyph : glyphs) {
-        if (glyph.id != PANGO_GLYPH_EMPTY) {
-          cairo_set_scaled_font(cr_.get(), pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(glyph.font)));
-          const cairo_glyph_t placed{glyph.id, ox + round_half_up(pen + glyph.offset_x),
-                                     oy + round_half_up(glyph.offset_y)};
-          cairo_glyph_path(cr_.get(), &placed, 1);
-        }
-        pen += glyph.advance + request.letter_spacing;
+      for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i].id == PANGO_GLYPH_EMPTY) continue;
+        set_font(glyphs[i]);
+        const cairo_glyph_t placed{glyphs[i].id, ox + origins[i] + round_half_up(glyphs[i].offset_x),
+                                   oy + round_half_up(glyphs[i].offset_y)};
+        cairo_glyph_path(cr_.get(), &placed, 1);
       }
-      return pen - (glyphs.empty() ? 0 : request.letter_spacing);
     };
-    const double advance = place(0, 0);
+    place(0, 0);
     double ink_left = 0, ink_top = 0, ink_right = 0, ink_bottom = 0;
     cairo_path_extents(cr_.get(), &ink_left, &ink_top, &ink_right, &ink_bottom);
 
@@ -337,6 +341,116 @@ class TextSetter {
   }
 
  private:
+  // The glyphs of `request`'s characters as `context` shapes them, each
+  // in the requested face or refused.
+  bool shape(const OwnedObject& context, const TextRequest& request, std::vector<Glyph>& out,
+             std::string& error) {
+    OwnedObject layout_object(pango_layout_new(static_cast<PangoContext*>(context.get())));
+    PangoLayout* layout = static_cast<PangoLayout*>(layout_object.get());
+    FontDescription wanted(pango_font_description_new());
+    pango_font_description_set_family(wanted.get(), request.family.c_str());
+    pango_font_description_set_weight(wanted.get(), request.weight);
+    pango_font_description_set_style(wanted.get(), request.style);
+    pango_font_description_set_absolute_size(wanted.get(), request.size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, wanted.get());
+    pango_layout_set_text(layout, request.characters.c_str(), -1);
+    if (pango_layout_get_unknown_glyphs_count(layout) > 0) {
+      error = "the font has no glyph for some character of \"" + request.characters + "\"";
+      return false;
+    }
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+    for (GSList* run = line ? line->runs : nullptr; run; run = run->next) {
+      const auto* item = static_cast<PangoGlyphItem*>(run->data);
+      PangoFont* font = item->item->analysis.font;
+      if (!font_is_wanted(font, request, error)) return false;
+      for (int i = 0; i < item->glyphs->num_glyphs; ++i) {
+        const PangoGlyphInfo& info = item->glyphs->glyphs[i];
+        const int byte = item->item->offset + item->glyphs->log_clusters[i];
+        const bool space = request.characters[static_cast<std::size_t>(byte)] == ' ';
+        out.push_back({font, info.glyph, pango_units_to_double(info.geometry.x_offset),
+                       pango_units_to_double(info.geometry.y_offset),
+                       pango_units_to_double(info.geometry.width) + request.letter_spacing +
+                           (space ? request.word_spacing : 0)});
+      }
+    }
+    return true;
+  }
+
+  void set_font(const Glyph& glyph) {
+    cairo_set_scaled_font(cr_.get(), pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(glyph.font)));
+  }
+
+  // The current path: `glyph` alone, drawn from the origin, and the box
+  // its filling covers; false when it has no ink.
+  bool glyph_alone(const Glyph& glyph, double& left, double& top, double& right, double& bottom) {
+    cairo_new_path(cr_.get());
+    if (glyph.id == PANGO_GLYPH_EMPTY) return false;
+    set_font(glyph);
+    const cairo_glyph_t placed{glyph.id, glyph.offset_x, glyph.offset_y};
+    cairo_glyph_path(cr_.get(), &placed, 1);
+    cairo_fill_extents(cr_.get(), &left, &top, &right, &bottom);
+    return right > left && bottom > top;
+  }
+
+  // Where the design's unhinted glyph stands on the line and how far its
+  // ink reaches from its origin.
+  void measure(const Glyph& design, double pen, LetterInk& out) {
+    out.design_origin = pen;
+    double top = 0, bottom = 0;
+    out.inked = glyph_alone(design, out.design_left, top, out.design_right, bottom);
+    cairo_new_path(cr_.get());
+  }
+
+  // The hinted glyph's advance and its ink, pixel by pixel, as drawn from
+  // a whole-pixel origin. A glyph is spaced as a letter only when it has
+  // ink both hinted and in the design; otherwise by its advance alone.
+  void measure(const Glyph& hinted, LetterInk& out) {
+    out.advance = hinted.advance;
+    Glyph snapped = hinted;
+    snapped.offset_x = round_half_up(hinted.offset_x);
+    snapped.offset_y = round_half_up(hinted.offset_y);
+    double left = 0, top = 0, right = 0, bottom = 0;
+    if (!glyph_alone(snapped, left, top, right, bottom)) {
+      cairo_new_path(cr_.get());
+      out.inked = false;
+      return;
+    }
+    const int x0 = static_cast<int>(std::floor(left)), y0 = static_cast<int>(std::floor(top));
+    const int width = static_cast<int>(std::ceil(right)) - x0, height = static_cast<int>(std::ceil(bottom)) - y0;
+    OwnedSurface mask(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+    {
+      OwnedContext paint(cairo_create(mask.get()));
+      cairo_translate(paint.get(), -x0, -y0);
+      cairo_append_path(paint.get(), Path(cairo_copy_path(cr_.get())).get());
+      cairo_fill(paint.get());
+    }
+    cairo_new_path(cr_.get());
+    cairo_surface_flush(mask.get());
+    const unsigned char* data = cairo_image_surface_get_data(mask.get());
+    const int stride = cairo_image_surface_get_stride(mask.get());
+    out.rows.top = y0;
+    out.rows.rows.assign(static_cast<std::size_t>(height), {0, -1});
+    out.left = x0 + width;
+    out.right = x0;
+    for (int y = 0; y < height; ++y) {
+      InkRows::Span& span = out.rows.rows[static_cast<std::size_t>(y)];
+      for (int x = 0; x < width; ++x) {
+        if (data[y * stride + x] < ink_alpha) continue;
+        if (span.first > span.last) span.first = x0 + x;
+        span.last = x0 + x;
+      }
+      if (span.first <= span.last) {
+        out.left = std::min(out.left, span.first);
+        out.right = std::max(out.right, span.last + 1);
+      }
+    }
+    // Ink too faint to count anywhere still has a place: its whole box.
+    if (out.left >= out.right) {
+      out.left = x0;
+      out.right = x0 + width;
+    }
+  }
+
   // Fontconfig falls back silently to whatever font it has; a legend set in
   // another face or weight than drawn for is refused instead.
   static bool font_is_wanted(PangoFont* font, const TextRequest& request, std::string& error) {
@@ -390,7 +504,8 @@ class TextSetter {
   }
 
   OwnedObject font_map_;
-  OwnedObject context_;
+  OwnedObject hinted_;
+  OwnedObject design_;
   OwnedSurface surface_;
   OwnedContext cr_;
 };
@@ -409,7 +524,7 @@ void collect_texts(xmlNode* node, std::vector<xmlNode*>& out) {
 xmlNode* path_for(xmlDoc* doc, xmlNode* text, const std::string& d) {
   static const char* const text_only[] = {"x", "y", "dx", "dy", "font-family", "font-size",
                                           "font-weight", "font-style", "text-anchor",
-                                          "letter-spacing"};
+                                          "letter-spacing", "word-spacing"};
   xmlNode* path = xmlNewDocNode(doc, text->ns, reinterpret_cast<const xmlChar*>("path"), nullptr);
   for (xmlAttr* a = text->properties; a; a = a->next) {
     bool skip = false;

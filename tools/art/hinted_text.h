@@ -6,13 +6,16 @@
 // text's other attributes (fill, stroke, transform, id), so it is drawn
 // where, how and in the order the text would have been.
 //
-// A centred text (text-anchor middle) is centred on its glyphs' ink rather
-// than on their advances, so that a legend stands in the middle to the
-// pixel whatever the side bearings of its first and last letters.
+// The letters stand as far apart as the design has them, not as the hinted
+// advances would put them (see letter_spacing.h). A centred text
+// (text-anchor middle) is centred on its glyphs' ink rather than on their
+// advances, so that a legend stands in the middle to the pixel whatever the
+// side bearings of its first and last letters.
 //
 // What is read of a <text>: its x and y (one number each), its characters
 // (no child elements), and font-family, font-size (pixels), font-weight,
-// font-style, text-anchor and letter-spacing, from its own attributes or
+// font-style, text-anchor, letter-spacing and word-spacing (pixels added
+// after each letter, and after each space), from its own attributes or
 // those of its ancestors in the document (not from a <use> that shows it,
 // nor from style attributes). It must stand in the root's own pixels,
 // turned only by whole quarter turns. Anything else is refused with a
