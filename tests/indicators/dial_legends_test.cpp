@@ -1,10 +1,13 @@
 // The dials' small print, read from each loaded module as the host reads
 // it: the fuel dials' placard holds both its lines inside its frame, clear
-// of it; the tachometers' "RPM" and engine letter are whole, separate,
-// full-strength letters of readable height, not a blur.
+// of it, their letters evenly spaced; "QTY" ends in a forked Y, not a T;
+// the tachometers' "RPM" and engine letter are whole, separate,
+// full-strength letters of readable height, evenly spaced, not a blur.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,32 @@ std::vector<IndicatorRow> rows_of(const Instrument& instrument) {
 struct Box {
   int left, top, right, bottom;
 };
+
+// Inclusive runs of consecutive positions from `first` to `last` for which
+// `inked` holds: a legend's lines (runs of rows) or letters (runs of
+// columns; letters whose ink meets make one run).
+struct InkRun {
+  int first, last;
+  int size() const { return last - first + 1; }
+};
+
+template <typename Inked>
+std::vector<InkRun> runs(int first, int last, Inked inked) {
+  std::vector<InkRun> out;
+  for (int i = first; i <= last; ++i) {
+    if (!inked(i)) continue;
+    if (out.empty() || out.back().last != i - 1) out.push_back({i, i});
+    out.back().last = i;
+  }
+  return out;
+}
+
+// The blank columns between each run and the next.
+std::vector<int> gaps_between(const std::vector<InkRun>& letters) {
+  std::vector<int> gaps;
+  for (std::size_t i = 1; i < letters.size(); ++i) gaps.push_back(letters[i].first - letters[i - 1].last - 1);
+  return gaps;
+}
 
 // The fuel dials' placard: a mid grey one-pixel frame around a dark fill,
 // under "GAL", holding two lines of light capitals.
@@ -128,20 +157,120 @@ TEST_P(FuelPlacard, BothLinesLieInsideTheFrameAndClearOfIt) {
 
   // Two lines: two runs of rows holding ink, each tall enough for capitals
   // that read (five rows), with clear rows between them.
-  std::vector<std::pair<int, int>> lines;
-  for (int y = allowed.top; y <= allowed.bottom; ++y) {
-    if (ink_per_row[y] == 0) continue;
-    if (lines.empty() || lines.back().second != y - 1) lines.push_back({y, y});
-    lines.back().second = y;
-  }
+  const std::vector<InkRun> lines = runs(allowed.top, allowed.bottom, [&](int y) { return ink_per_row[y] > 0; });
   ASSERT_EQ(lines.size(), 2u) << "lines of print in the placard";
-  for (const auto& [top, bottom] : lines) EXPECT_GE(bottom - top + 1, 5) << "line at rows " << top;
+  for (const InkRun& line : lines) EXPECT_GE(line.size(), 5) << "line at rows " << line.first;
   // The lines fill the placard's width, give or take the clear margin.
   EXPECT_LE(ink_left - allowed.left + allowed.right - ink_right, 4)
       << "print spans columns " << ink_left << " to " << ink_right;
 }
 
+// Small capitals read as words only when their letters stand evenly: one
+// letter a pixel further from its neighbour than the others splits the
+// word ("DIE SEL", "W ITH"). Within each line every gap between letters is
+// as wide as every other, and the gaps between words are wider.
+TEST_P(FuelPlacard, LettersOfEachLineStandEvenlyApart) {
+  const dib::Dib dial = dial_of(GetParam());
+  ASSERT_EQ(dial.width, fuel_gauge.dial_size);
+  Box frame{};
+  ASSERT_TRUE(find_placard_frame(dial, frame));
+  const Box inside{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1};
+  const auto ink = [&](int x, int y) { return luminance(dial, x, y) >= ink_luminance; };
+  const std::vector<InkRun> lines = runs(inside.top, inside.bottom, [&](int y) {
+    for (int x = inside.left; x <= inside.right; ++x)
+      if (ink(x, y)) return true;
+    return false;
+  });
+  // "DIESEL FUEL ONLY" and "READ WITH BOAT LEVEL".
+  constexpr std::size_t words_per_line[] = {3, 4};
+  ASSERT_EQ(lines.size(), std::size(words_per_line)) << "lines of print in the placard";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE("line at rows " + std::to_string(lines[i].first) + " to " + std::to_string(lines[i].last));
+    const std::vector<InkRun> letters = runs(inside.left, inside.right, [&](int x) {
+      for (int y = lines[i].first; y <= lines[i].last; ++y)
+        if (ink(x, y)) return true;
+      return false;
+    });
+    std::vector<int> gaps = gaps_between(letters);
+    ASSERT_GT(gaps.size(), words_per_line[i]) << "too few letters standing apart";
+    // The widest gaps are those between words.
+    std::sort(gaps.begin(), gaps.end());
+    const std::vector<int> between_letters(gaps.begin(), gaps.end() - (words_per_line[i] - 1));
+    const int narrowest_between_words = gaps[gaps.size() - (words_per_line[i] - 1)];
+    EXPECT_EQ(between_letters.front(), between_letters.back())
+        << "gaps between letters from " << between_letters.front() << " to " << between_letters.back()
+        << " columns";
+    EXPECT_GE(between_letters.front(), 1) << "letters run together";
+    EXPECT_GT(narrowest_between_words, between_letters.back()) << "words do not stand apart";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(FuelGauges, FuelPlacard, ::testing::ValuesIn(rows_of(fuel_gauge)),
+                         IndicatorRowName());
+
+// The legends under the hub: the side word, "QTY" and "GAL", light on the
+// near-black face, between the hub and the placard, in columns the
+// numerals "0" and "100" keep out of.
+class FuelLegends : public ::testing::TestWithParam<IndicatorRow> {};
+
+// At five rows a hinted bold Y fills its fork into a bar, and "QTY" reads
+// "QTT". The last letter of the stack's middle legend must be a Y: its top
+// row two arms with a clear column between them, its foot one stem; and
+// the letter before it a T: a bar across the top over one stem.
+TEST_P(FuelLegends, QtyEndsInAForkedY) {
+  const dib::Dib dial = dial_of(GetParam());
+  ASSERT_EQ(dial.width, fuel_gauge.dial_size);
+  Box frame{};
+  ASSERT_TRUE(find_placard_frame(dial, frame));
+  constexpr int face = 25, legend_ink = 232;  // about RGB 25, 25, 25 and 232, 232, 232
+  constexpr int hub_radius = 8;
+  const Box stack{45, fuel_gauge.pivot_y + hub_radius + 1, 95, frame.top - 1};
+  const auto ink = [&](int x, int y) {
+    return double(luminance(dial, x, y) - face) / (legend_ink - face) >= 0.25;
+  };
+  const auto row_inked = [&](int left, int right) {
+    return [&, left, right](int y) {
+      for (int x = left; x <= right; ++x)
+        if (ink(x, y)) return true;
+      return false;
+    };
+  };
+  const std::vector<InkRun> legends = runs(stack.top, stack.bottom, row_inked(stack.left, stack.right));
+  ASSERT_EQ(legends.size(), 3u) << "legends one above the other between the hub and the placard";
+  const InkRun qty = legends[1];
+  const std::vector<InkRun> letters = runs(stack.left, stack.right, [&](int x) {
+    for (int y = qty.first; y <= qty.last; ++y)
+      if (ink(x, y)) return true;
+    return false;
+  });
+  ASSERT_EQ(letters.size(), 3u) << "letters standing apart in the legend at rows " << qty.first;
+
+  // A letter's columns of ink in one of its rows.
+  const auto strokes = [&](const InkRun& letter, int y) {
+    return runs(letter.first, letter.last, [&](int x) { return ink(x, y); });
+  };
+  const auto rows_of_letter = [&](const InkRun& letter) {
+    const std::vector<InkRun> rows = runs(qty.first, qty.last, row_inked(letter.first, letter.last));
+    return rows.empty() ? InkRun{0, -1} : InkRun{rows.front().first, rows.back().last};
+  };
+  const InkRun t = letters[1], y = letters[2];
+  const InkRun t_rows = rows_of_letter(t), y_rows = rows_of_letter(y);
+  ASSERT_GE(y_rows.size(), 5) << "rows of the Y";
+  ASSERT_GE(t_rows.size(), 5) << "rows of the T";
+
+  const std::vector<InkRun> y_top = strokes(y, y_rows.first), y_foot = strokes(y, y_rows.last);
+  EXPECT_EQ(y_top.size(), 2u) << "the Y's top row is not two arms apart";
+  ASSERT_EQ(y_foot.size(), 1u) << "the Y's foot is not one stem";
+  EXPECT_LE(y_foot[0].size(), 2) << "the Y's foot is not one stem";
+
+  const std::vector<InkRun> t_top = strokes(t, t_rows.first), t_foot = strokes(t, t_rows.last);
+  ASSERT_EQ(t_top.size(), 1u) << "the T's top row is not one bar";
+  EXPECT_GE(t_top[0].size(), 3) << "the T's bar";
+  ASSERT_EQ(t_foot.size(), 1u) << "the T's foot is not one stem";
+  EXPECT_LE(t_foot[0].size(), 2) << "the T's foot is not one stem";
+}
+
+INSTANTIATE_TEST_SUITE_P(FuelGauges, FuelLegends, ::testing::ValuesIn(rows_of(fuel_gauge)),
                          IndicatorRowName());
 
 // A legend's letters in a box of the dial that holds nothing else: the rows
@@ -150,6 +279,7 @@ INSTANTIATE_TEST_SUITE_P(FuelGauges, FuelPlacard, ::testing::ValuesIn(rows_of(fu
 struct Legend {
   int top = 0, bottom = -1;
   int letters = 0;
+  std::vector<int> gaps;  // blank columns between one letter and the next
   double full_share = 0;
 };
 
@@ -157,8 +287,7 @@ Legend read_legend(const dib::Dib& dial, const Box& box, int face, int ink) {
   Legend legend;
   legend.top = box.bottom + 1;
   int inked = 0, full = 0;
-  bool previous_column = false;
-  for (int x = box.left; x <= box.right; ++x) {
+  const std::vector<InkRun> letters = runs(box.left, box.right, [&](int x) {
     bool column = false;
     for (int y = box.top; y <= box.bottom; ++y) {
       const double strength = double(luminance(dial, x, y) - face) / (ink - face);
@@ -169,9 +298,10 @@ Legend read_legend(const dib::Dib& dial, const Box& box, int face, int ink) {
       legend.top = std::min(legend.top, y);
       legend.bottom = std::max(legend.bottom, y);
     }
-    if (column && !previous_column) ++legend.letters;
-    previous_column = column;
-  }
+    return column;
+  });
+  legend.letters = static_cast<int>(letters.size());
+  legend.gaps = gaps_between(letters);
   legend.full_share = inked ? double(full) / inked : 0;
   return legend;
 }
@@ -180,7 +310,7 @@ class TachometerLegends : public ::testing::TestWithParam<IndicatorRow> {};
 
 // "RPM" above the hub and the engine letter below it, in boxes the numerals
 // keep out of.
-TEST_P(TachometerLegends, RpmAndTheEngineLetterAreWholeCrispLetters) {
+TEST_P(TachometerLegends, RpmAndTheEngineLetterAreWholeCrispEvenlySpacedLetters) {
   const dib::Dib dial = dial_of(GetParam());
   ASSERT_EQ(dial.width, tachometer.dial_size);
   constexpr int face = 40, legend_ink = 226;  // about RGB 38, 40, 43 and 224, 226, 229
@@ -197,6 +327,12 @@ TEST_P(TachometerLegends, RpmAndTheEngineLetterAreWholeCrispLetters) {
     SCOPED_TRACE(expected.what);
     const Legend legend = read_legend(dial, expected.box, face, legend_ink);
     EXPECT_EQ(legend.letters, expected.letters) << "letters standing apart";
+    // Evenly: "R PM" reads as two words.
+    if (!legend.gaps.empty()) {
+      const auto [narrowest, widest] = std::minmax_element(legend.gaps.begin(), legend.gaps.end());
+      EXPECT_EQ(*narrowest, *widest) << "gaps between letters from " << *narrowest << " to " << *widest
+                                     << " columns";
+    }
     EXPECT_GE(legend.bottom - legend.top + 1, expected.rows) << "rows tall";
     // Strokes on whole pixels: most ink is at full strength, not smeared
     // over two half-lit pixels.
