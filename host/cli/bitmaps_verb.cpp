@@ -3,8 +3,6 @@
 #include <set>
 #include <string>
 
-#include <stb/stb_image_write.h>
-
 #include "host/cli/module_jobs.h"
 #include "host/cli/verb_options.h"
 #include "host/draw/picture.h"
@@ -12,7 +10,7 @@
 #include "host/model/exit_codes.h"
 #include "host/model/host_error.h"
 #include "host/model/path_text.h"
-#include "host/reports/json_writer.h"
+#include "host/reports/gauge_json.h"
 #include "host/reports/output_file.h"
 
 namespace gauge_host::cli {
@@ -42,25 +40,6 @@ std::map<std::uint32_t, Wanted> wanted_bitmaps(const GaugeModel& model) {
     for (const std::uint32_t id : bitmap_ids(*e)) wanted[id].see_through = true;
   }
   return wanted;
-}
-
-std::string encode_rgba_png(const Image& picture, bool see_through) {
-  std::string rgba;
-  rgba.reserve(picture.pixels().size() * 4);
-  for (const Rgb c : picture.pixels()) {
-    rgba += static_cast<char>(c.r);
-    rgba += static_cast<char>(c.g);
-    rgba += static_cast<char>(c.b);
-    rgba += static_cast<char>(see_through && is_see_through(c) ? 0 : 255);
-  }
-  std::string png;
-  const auto append = [](void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
-  };
-  if (!stbi_write_png_to_func(append, &png, picture.width(), picture.height(), 4, rgba.data(),
-                              picture.width() * 4))
-    throw HostError("could not encode a PNG picture");
-  return png;
 }
 
 struct Written {
@@ -113,25 +92,21 @@ void bitmaps_job(const Job& job, AnswerSink& answer) {
       const Image& picture = pictures.at(id);
       const auto write = [&](bool see_through) {
         const std::string file = std::to_string(id) + (see_through ? "" : "-root") + ".png";
-        answer.file(file, encode_rgba_png(picture, see_through));
+        answer.file(file, encode_png(picture, see_through ? PngBlack::transparent : PngBlack::opaque));
         written.push_back({id, file, picture.width(), picture.height(), see_through});
       };
       if (how.opaque) write(false);
       if (how.see_through) write(true);
     }
 
-    JsonWriter out;
-    out.begin_object().field("module", gauge.path()).key("bitmaps").begin_array();
+    nlohmann::ordered_json bitmaps = nlohmann::ordered_json::array();
     for (const Written& w : written)
-      out.begin_object()
-          .field("id", w.id)
-          .field("file", w.file)
-          .field("width", w.width)
-          .field("height", w.height)
-          .field("see_through", w.see_through)
-          .end_object();
-    out.end_array().end_object();
-    answer.text(out.text() + "\n");
+      bitmaps.push_back({{"id", w.id},
+                         {"file", w.file},
+                         {"width", w.width},
+                         {"height", w.height},
+                         {"see_through", w.see_through}});
+    answer.text(json_text({{"module", gauge.path()}, {"bitmaps", std::move(bitmaps)}}));
     return exit_sound;
   });
 }

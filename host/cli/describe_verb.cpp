@@ -43,7 +43,7 @@ int describe(const VerbOptions& options) {
 void describe_job(const Job& job, AnswerSink& answer) {
   answer_with("describe", answer, [&] {
     const LoadedGauge gauge(job.module);
-    answer.text(describe_json(gauge));
+    answer.text(json_text(describe_json(gauge)));
     return exit_sound;
   });
 }

@@ -4,6 +4,7 @@
 
 #include "host/cli/verb_options.h"
 #include "host/model/gauge_model.h"
+#include "host/reports/gauge_json.h"
 #include "runtime/module_interface.h"
 
 namespace gauge_host::cli {
@@ -41,7 +42,7 @@ int interface_values(const VerbOptions& options) {
                       {"version_type", version_resource_type},
                       {"version_id", version_resource_id},
                       {"language", resource_language}};
-  std::printf("%s\n", out.dump(2).c_str());
+  std::fputs(json_text(out).c_str(), stdout);
   return 0;
 }
 

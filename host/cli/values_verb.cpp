@@ -6,7 +6,7 @@
 #include "host/cli/verb_options.h"
 #include "host/loading/loaded_gauge.h"
 #include "host/model/exit_codes.h"
-#include "host/reports/json_writer.h"
+#include "host/reports/gauge_json.h"
 
 namespace gauge_host::cli {
 
@@ -44,28 +44,29 @@ void values_job(const Job& job, AnswerSink& answer) {
     for (double& in : inputs) in = parameters.f64();
 
     const LoadedGauge gauge(job.module);
-    JsonWriter out;
-    out.begin_object().field("module", gauge.path()).key("callbacks").begin_array();
+    nlohmann::ordered_json callbacks = nlohmann::ordered_json::array();
     const auto order = drawing_order(gauge.model());
     for (std::size_t index = 0; index < order.size(); ++index) {
       const ElementModel& e = *order[index];
       const auto axis = [&](const char* name, const VariableModel& variable, std::uint32_t callback_rva,
                             bool vertical) {
         if (callback_rva == 0) return;
-        out.begin_object().field("element", static_cast<std::int64_t>(index)).field("kind", kind_name(e.kind));
-        out.field("axis", name).field("variable", variable.id).key("returns").begin_array();
+        nlohmann::ordered_json returns = nlohmann::ordered_json::array();
         for (double in : inputs) {
           const double result = vertical ? gauge.vertical_value(e, in) : gauge.value(e, in);
-          out.begin_array(true).value(in).value(result).end_array();
+          returns.push_back({in, result});
         }
-        out.end_array().end_object();
+        callbacks.push_back({{"element", index},
+                             {"kind", kind_name(e.kind)},
+                             {"axis", name},
+                             {"variable", variable.id},
+                             {"returns", std::move(returns)}});
       };
       if (e.kind == ElementKind::static_image) continue;
       axis(e.kind == ElementKind::slider ? "horizontal" : "value", e.variable, e.value_callback_rva, false);
       if (e.kind == ElementKind::slider) axis("vertical", e.vertical_variable, e.vertical_callback_rva, true);
     }
-    out.end_array().end_object();
-    answer.text(out.text() + "\n");
+    answer.text(json_text({{"module", gauge.path()}, {"callbacks", std::move(callbacks)}}));
     return exit_sound;
   });
 }

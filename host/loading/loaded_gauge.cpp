@@ -180,6 +180,24 @@ std::uint32_t LoadedGauge::click(const MouseAreaModel& area, std::uint32_t first
   return callback(first, second);
 }
 
+std::vector<LoadedGauge::FiredEvent> LoadedGauge::events_fired(const MouseAreaModel& area,
+                                                               std::uint32_t action) const {
+  HostServices& services = HostServices::instance();
+  std::vector<HostCall> before = services.take_calls();
+  try {
+    click(area, 0, 0, action);
+  } catch (...) {
+    services.clear();
+    for (const HostCall& call : before) services.record(call);
+    throw;
+  }
+  std::vector<FiredEvent> fired;
+  for (const HostCall& call : services.take_calls())
+    if (call.kind == HostCall::Kind::fire_event) fired.push_back({call.event_id, call.value});
+  for (const HostCall& call : before) services.record(call);
+  return fired;
+}
+
 std::optional<std::vector<std::uint8_t>> LoadedGauge::bitmap_resource(std::uint32_t id) const {
   try {
     return find_resource(*image_, bitmap_resource_type, id);

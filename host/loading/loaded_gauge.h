@@ -55,6 +55,17 @@ class LoadedGauge {
   std::uint32_t click(const MouseAreaModel& area, std::uint32_t first = 0, std::uint32_t second = 0,
                       std::uint32_t action = 0) const;
 
+  // The one way the host clicks: calls the area's callback for `action` (as
+  // click() does, with arguments 0; action 0 when the host only asks what
+  // the callback fires) and returns the events it fired through
+  // fire_event, in order. What the service table recorded before stays
+  // recorded, and nothing of the click is left in it.
+  struct FiredEvent {
+    std::uint32_t event_id = 0;
+    std::uint32_t value = 0;
+  };
+  std::vector<FiredEvent> events_fired(const MouseAreaModel& area, std::uint32_t action) const;
+
   // An element's number in drawing order; unknown_number when it is not one
   // of this gauge's.
   static constexpr std::uint32_t unknown_number = 0xFFFFFFFF;

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "host/model/module_text.h"
 #include "runtime/records.h"
 
 namespace gauge_host {
@@ -142,7 +143,8 @@ class Reader {
       area.flags = record.flags;
       area.event_id = record.event_id;
       if (record.kind == mouse_kind::tooltip) {
-        area.tooltip = image_.read_text(address_of(record.tooltip), max_tooltip_length, "tooltip text");
+        area.tooltip =
+            utf8_from_module_text(image_.read_text(address_of(record.tooltip), max_tooltip_length, "tooltip text"));
         if (address_of(record.extra) != 0) {
           image_.read<TooltipArguments>(address_of(record.extra), "tooltip argument block");
         }
@@ -201,7 +203,7 @@ GaugeModel read_gauge_model(const ModuleImage& image, std::uint32_t linkage_addr
   model.header_rva = image.rva(header_address);
   model.header_version = header.version;
   model.width_mm = header.width_mm;
-  model.name = image.read_text(address_of(header.name), max_tooltip_length, "gauge name");
+  model.name = utf8_from_module_text(image.read_text(address_of(header.name), max_tooltip_length, "gauge name"));
   model.service_handler_rva = reader.callback(address_of(header.service_handler), "service handler");
 
   const auto root = image.read<std::uint32_t>(address_of(header.element_list), "element-list slot");
@@ -218,7 +220,7 @@ GaugeModel read_module_model(const ModuleImage& image) {
   if (linkage == 0) image.fail("exports no Linkage");
   if (image.export_address(import_table_export) == 0) image.fail("exports no ImportTable");
   GaugeModel model = read_gauge_model(image, linkage);
-  model.library_name = image.export_library_name();
+  model.library_name = utf8_from_module_text(image.export_library_name());
   return model;
 }
 

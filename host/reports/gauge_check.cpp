@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "host/draw/picture.h"
-#include "host/loading/host_services.h"
 #include "host/loading/module_image.h"
 #include "host/model/host_error.h"
 #include "host/reports/gauge_names.h"
@@ -221,7 +220,6 @@ class Checker {
   // finding names the stage.
   void drive() {
     const GaugeModel& m = gauge_.model();
-    HostServices& services = HostServices::instance();
     gauge_.startup();
     {
       HostModel host;
@@ -251,9 +249,8 @@ class Checker {
       for (const MouseAreaModel& area : m.mouse_areas) {
         if (area.kind != MouseKind::click_area || area.callback_rva == 0) continue;
         for (std::uint32_t bit = 1u << 31; bit != 0; bit >>= 1)
-          if (area.flags & bit) gauge_.click(area, 0, 0, bit);
+          if (area.flags & bit) gauge_.events_fired(area, bit);
       }
-      services.clear();
     }  // service code 12
     gauge_.shutdown();
   }

@@ -1,116 +1,108 @@
 #include "host/reports/gauge_json.h"
 
-#include "host/loading/host_services.h"
-#include "host/reports/json_writer.h"
-
 namespace gauge_host {
 namespace {
 
-void point(JsonWriter& out, const char* name, Point p) {
-  out.key(name).begin_array(true).value(p.x).value(p.y).end_array();
-}
+using Json = nlohmann::ordered_json;
 
-void variable(JsonWriter& out, const char* name, const VariableModel& v) {
-  out.key(name).begin_object().field("id", v.id).field("record_rva", v.record_rva).end_object();
-}
+Json point(Point p) { return Json::array({p.x, p.y}); }
 
-void element(JsonWriter& out, const ElementModel& e) {
-  out.begin_object();
-  out.field("kind", kind_name(e.kind));
-  out.field("rva", e.rva);
-  out.field("bitmap_id", e.bitmap_id);
-  point(out, "position", e.position);
-  point(out, "reference", e.reference);
-  out.field("image_flags", e.image_flags);
-  out.field("failure_list_rva", e.failure_list_rva);
+Json variable(const VariableModel& v) { return {{"id", v.id}, {"record_rva", v.record_rva}}; }
+
+Json element(const ElementModel& e) {
+  Json out;
+  out["kind"] = kind_name(e.kind);
+  out["rva"] = e.rva;
+  out["bitmap_id"] = e.bitmap_id;
+  out["position"] = point(e.position);
+  out["reference"] = point(e.reference);
+  out["image_flags"] = e.image_flags;
+  out["failure_list_rva"] = e.failure_list_rva;
   switch (e.kind) {
     case ElementKind::icon:
-      variable(out, "variable", e.variable);
-      out.field("value_callback_rva", e.value_callback_rva);
-      out.field("selection_mode", e.selection_mode);
-      out.field("picture_count", e.picture_count);
+      out["variable"] = variable(e.variable);
+      out["value_callback_rva"] = e.value_callback_rva;
+      out["selection_mode"] = e.selection_mode;
+      out["picture_count"] = e.picture_count;
       break;
-    case ElementKind::needle:
-      variable(out, "variable", e.variable);
-      out.field("value_callback_rva", e.value_callback_rva);
-      out.key("needle_map").begin_array();
-      for (const NeedlePoint& p : e.needle_map) {
-        out.begin_object().field("x", p.x).field("y", p.y).field("value", p.value).field("angle", p.angle).end_object();
-      }
-      out.end_array();
+    case ElementKind::needle: {
+      out["variable"] = variable(e.variable);
+      out["value_callback_rva"] = e.value_callback_rva;
+      Json map = Json::array();
+      for (const NeedlePoint& p : e.needle_map)
+        map.push_back({{"x", p.x}, {"y", p.y}, {"value", p.value}, {"angle", p.angle}});
+      out["needle_map"] = std::move(map);
       break;
+    }
     case ElementKind::slider:
-      variable(out, "horizontal_variable", e.variable);
-      out.field("horizontal_scale", e.horizontal_scale);
-      out.field("horizontal_callback_rva", e.value_callback_rva);
-      variable(out, "vertical_variable", e.vertical_variable);
-      out.field("vertical_scale", e.vertical_scale);
-      out.field("vertical_callback_rva", e.vertical_callback_rva);
+      out["horizontal_variable"] = variable(e.variable);
+      out["horizontal_scale"] = e.horizontal_scale;
+      out["horizontal_callback_rva"] = e.value_callback_rva;
+      out["vertical_variable"] = variable(e.vertical_variable);
+      out["vertical_scale"] = e.vertical_scale;
+      out["vertical_callback_rva"] = e.vertical_callback_rva;
       break;
     case ElementKind::static_image:
       break;
   }
-  out.key("children").begin_array();
-  for (const ElementModel& child : e.children) element(out, child);
-  out.end_array();
-  out.end_object();
+  Json children = Json::array();
+  for (const ElementModel& child : e.children) children.push_back(element(child));
+  out["children"] = std::move(children);
+  return out;
+}
+
+Json mouse_area(const LoadedGauge& gauge, const MouseAreaModel& a) {
+  Json out;
+  out["kind"] = mouse_kind_name(a.kind);
+  out["box"] = Json::array({a.box.x, a.box.y, a.box.width, a.box.height});
+  out["cursor"] = a.cursor;
+  out["help_id"] = a.help_id;
+  out["flags"] = a.flags;
+  out["event_id"] = a.event_id;
+  if (a.kind == MouseKind::tooltip) {
+    out["tooltip"] = a.tooltip;
+  } else {
+    out["callback_rva"] = a.callback_rva;
+  }
+  out["extra_rva"] = a.extra_rva;
+  if (a.kind == MouseKind::click_area) {
+    Json fires = Json::array();
+    for (const LoadedGauge::FiredEvent& fired : gauge.events_fired(a, 0))
+      fires.push_back({{"event_id", fired.event_id}, {"value", fired.value}});
+    out["fires"] = std::move(fires);
+  }
+  return out;
 }
 
 }  // namespace
 
-std::string describe_json(const LoadedGauge& gauge) {
+std::string json_text(const nlohmann::ordered_json& document) {
+  // Texts are UTF-8 already; should a byte not be, it is shown replaced
+  // rather than failing the report.
+  return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+nlohmann::ordered_json describe_json(const LoadedGauge& gauge) {
   const GaugeModel& m = gauge.model();
-  JsonWriter out;
-  out.begin_object();
-  out.field("module", m.module_path);
-  out.field("library_name", m.library_name);
-  out.field("module_id", m.module_id);
-  out.field("interface_version", m.interface_version);
-  out.field("init_rva", m.init_rva);
-  out.field("deinit_rva", m.deinit_rva);
-  out.key("gauge").begin_object();
-  out.field("name", m.name);
-  out.field("header_rva", m.header_rva);
-  out.field("header_version", m.header_version);
-  out.field("width_mm", m.width_mm);
-  out.field("service_handler_rva", m.service_handler_rva);
-  out.field("tooltip", m.tooltip());
-  out.key("root");
-  element(out, m.root);
-  out.key("mouse_areas").begin_array();
-  HostServices& host = HostServices::instance();
-  for (const MouseAreaModel& a : m.mouse_areas) {
-    out.begin_object();
-    out.field("kind", mouse_kind_name(a.kind));
-    out.key("box").begin_array(true).value(a.box.x).value(a.box.y).value(a.box.width).value(a.box.height).end_array();
-    out.field("cursor", a.cursor);
-    out.field("help_id", a.help_id);
-    out.field("flags", a.flags);
-    out.field("event_id", a.event_id);
-    if (a.kind == MouseKind::tooltip) {
-      out.field("tooltip", a.tooltip);
-    } else {
-      out.field("callback_rva", a.callback_rva);
-    }
-    out.field("extra_rva", a.extra_rva);
-    if (a.kind == MouseKind::click_area) {
-      const auto before = host.take_calls();
-      gauge.click(a);
-      out.key("fires").begin_array();
-      for (const HostCall& call : host.take_calls()) {
-        if (call.kind == HostCall::Kind::fire_event) {
-          out.begin_object().field("event_id", call.event_id).field("value", call.value).end_object();
-        }
-      }
-      out.end_array();
-      for (const HostCall& call : before) host.record(call);
-    }
-    out.end_object();
-  }
-  out.end_array();
-  out.end_object();
-  out.end_object();
-  return out.text();
+  Json out;
+  out["module"] = m.module_path;
+  out["library_name"] = m.library_name;
+  out["module_id"] = m.module_id;
+  out["interface_version"] = m.interface_version;
+  out["init_rva"] = m.init_rva;
+  out["deinit_rva"] = m.deinit_rva;
+  Json& g = out["gauge"];
+  g["name"] = m.name;
+  g["header_rva"] = m.header_rva;
+  g["header_version"] = m.header_version;
+  g["width_mm"] = m.width_mm;
+  g["service_handler_rva"] = m.service_handler_rva;
+  g["tooltip"] = m.tooltip();
+  g["root"] = element(m.root);
+  Json areas = Json::array();
+  for (const MouseAreaModel& a : m.mouse_areas) areas.push_back(mouse_area(gauge, a));
+  g["mouse_areas"] = std::move(areas);
+  return out;
 }
 
 }  // namespace gauge_host

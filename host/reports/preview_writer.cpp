@@ -104,7 +104,8 @@ PreviewSection preview_section(const std::string& module_path, const PictureSink
       if (area.kind != MouseKind::click_area) continue;
       ++area_number;
       std::string ids, meaning;
-      for (std::uint32_t event : session.events_of(area)) {
+      for (const LoadedGauge::FiredEvent& fired : gauge.events_fired(area, 0)) {
+        const std::uint32_t event = fired.event_id;
         if (!ids.empty()) ids += '+';
         ids += std::to_string(event);
         const std::string name = table.event_name(event);

@@ -50,16 +50,6 @@ Image GaugeSession::update() {
   return draw_gauge(gauge_.model(), pictures_, values);
 }
 
-std::vector<std::uint32_t> GaugeSession::events_of(const MouseAreaModel& area) const {
-  HostServices& services = HostServices::instance();
-  services.clear();
-  gauge_.click(area);
-  std::vector<std::uint32_t> events;
-  for (const HostCall& call : services.take_calls())
-    if (call.kind == HostCall::Kind::fire_event) events.push_back(call.event_id);
-  return events;
-}
-
 ClickResult GaugeSession::click(std::int32_t x, std::int32_t y, std::uint32_t action) {
   ClickResult result;
   const auto& areas = gauge_.model().mouse_areas;
@@ -68,12 +58,8 @@ ClickResult GaugeSession::click(std::int32_t x, std::int32_t y, std::uint32_t ac
     if (area.kind != MouseKind::click_area || !area.box.contains(x, y) || !(area.flags & action))
       continue;
     result.area = i;
-    HostServices& services = HostServices::instance();
-    services.clear();
-    gauge_.click(area, 0, 0, action);
-    for (const HostCall& call : services.take_calls())
-      if (call.kind == HostCall::Kind::fire_event)
-        result.events.push_back(host_.perform(call.event_id, call.value));
+    for (const LoadedGauge::FiredEvent& fired : gauge_.events_fired(area, action))
+      result.events.push_back(host_.perform(fired.event_id, fired.value));
     break;
   }
   return result;

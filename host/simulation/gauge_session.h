@@ -58,9 +58,6 @@ class GaugeSession {
   // The gauge's tooltip and the cursor of the first click area under the point.
   Hover hover(std::int32_t x, std::int32_t y) const;
 
-  // The events a click area's callback fires, without performing them.
-  std::vector<std::uint32_t> events_of(const MouseAreaModel& area) const;
-
   // Size of the root picture: the gauge's size in pixels.
   int width() { return pictures_.picture(gauge_.model().root.bitmap_id).width(); }
   int height() { return pictures_.picture(gauge_.model().root.bitmap_id).height(); }

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "host/model/host_error.h"
 #include "host/loading/loaded_gauge.h"
+#include "host/model/module_text.h"
 #include "tests/support/pe_file.h"
 #include "tests/support/run_program.h"
 
@@ -169,14 +172,30 @@ TEST(HostLoad, SoundModuleLoadsAndModelMatchesTheRecords) {
   EXPECT_EQ(m.mouse_areas[3].flags, mouse_flags_lever);
 }
 
+// A module's 8-bit texts reach the model and every report as UTF-8.
+TEST(HostLoad, ModuleTextsAreReadFromTheirCodePageIntoUtf8) {
+  const gauge_host::LoadedGauge gauge(MODULE_kel_fixture_variant);
+  EXPECT_EQ(gauge.model().tooltip(), "Fixture Gauge \u00E9t\u00E9 \u20AC");
+  const ProgramResult run = run_program(GAUGE_HOST_EXE, {"describe", MODULE_kel_fixture_variant});
+  ASSERT_EQ(run.exit_code, 0u) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(run.out).at("gauge").at("tooltip"), "Fixture Gauge \u00E9t\u00E9 \u20AC");
+  EXPECT_EQ(gauge_host::utf8_from_module_text("A\x81\xFF"), "A\u0081\u00FF");
+}
+
 TEST(HostLoad, DescribePrintsTheModelWithTheEventsEachAreaFires) {
   const ProgramResult run = run_program(GAUGE_HOST_EXE, {"describe", MODULE_kel_fixture});
   ASSERT_EQ(run.exit_code, 0u) << run.err;
-  for (const char* expected : {"\"name\": \"kel_fixture\"", "\"tooltip\": \"Fixture Gauge\"",
-                               "\"kind\": \"needle\"", "\"box\": [20, 15, 20, 15]", "\"event_id\": 65966",
-                               "\"vertical_scale\": -2", "\"library_name\": \"kel_fixture.gau\""}) {
-    EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
-  }
+  const nlohmann::json described = nlohmann::json::parse(run.out);
+  EXPECT_EQ(described.at("library_name"), "kel_fixture.gau");
+  const nlohmann::json& gauge = described.at("gauge");
+  EXPECT_EQ(gauge.at("name"), "kel_fixture");
+  EXPECT_EQ(gauge.at("tooltip"), "Fixture Gauge");
+  const nlohmann::json& needle = gauge.at("root").at("children").at(0).at("children").at(0);
+  EXPECT_EQ(needle.at("kind"), "needle");
+  EXPECT_EQ(needle.at("children").at(0).at("vertical_scale"), -2.0);
+  const nlohmann::json& lower = gauge.at("mouse_areas").at(4);
+  EXPECT_EQ(lower.at("box"), nlohmann::json::array({20, 15, 20, 15}));
+  EXPECT_EQ(lower.at("fires"), nlohmann::json::parse(R"([{"event_id": 65966, "value": 0}])"));
 }
 
 }  // namespace
