@@ -42,7 +42,7 @@ function(add_gauge_module name)
   add_library(${name} SHARED ${G_SOURCES} ${G_RESOURCES} ${def} $<TARGET_OBJECTS:gauge_runtime>)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${GAUGE_MODULE_COMPILE_OPTIONS}>)
-  # The module's own name, which its gauge name must be (describe.h).
+  # The module's own name, which its gauge name must be (record_builders.h).
   target_compile_definitions(${name} PRIVATE GAUGE_MODULE_NAME="${name}")
   target_link_options(${name} PRIVATE ${GAUGE_MODULE_LINK_OPTIONS})
   target_link_libraries(${name} PRIVATE kernel32)

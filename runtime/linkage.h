@@ -6,7 +6,7 @@
 extern "C" {
 // Filled by the host with the address of its service table.
 extern HostImportRecord ImportTable;
-// Defined by each gauge (see describe.h: module_linkage).
+// Defined by each gauge (see record_builders.h: module_linkage).
 extern const ModuleLinkage Linkage;
 }
 

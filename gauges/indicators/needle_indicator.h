@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "runtime/describe.h"
+#include "runtime/record_builders.h"
 
 inline constexpr std::uint32_t needle_map_points = 3;
 

@@ -8,7 +8,7 @@
 #include <bit>
 
 #include "gauge_row.h"
-#include "runtime/describe.h"
+#include "runtime/record_builders.h"
 #include "runtime/linkage.h"
 
 namespace {

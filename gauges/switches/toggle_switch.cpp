@@ -4,7 +4,7 @@
 // stands. The host keeps the state; the module only describes.
 // Each module compiles this with its own row, gauge_row.h (ToggleSwitch.cmake).
 #include "gauge_row.h"
-#include "runtime/describe.h"
+#include "runtime/record_builders.h"
 #include "runtime/linkage.h"
 
 namespace {
