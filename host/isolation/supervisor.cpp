@@ -11,6 +11,7 @@
 
 #include "host/isolation/wire.h"
 #include "host/isolation/worker.h"
+#include "host/loading/crash_report.h"
 #include "host/model/exit_codes.h"
 #include "host/model/host_error.h"
 
@@ -257,15 +258,22 @@ unsigned workers_at_once(const IsolationOptions& options) {
   return std::clamp<unsigned>(system.dwNumberOfProcessors, 1, 8);
 }
 
-void run_here(const std::vector<Job>& jobs, JobFunction run,
+void run_here(const std::vector<Job>& jobs, JobFunction run, double time_limit,
               const std::function<void(std::size_t, JobOutcome&)>& each) {
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     JobOutcome outcome;
     AnswerCollector collector;
-    try {
-      run(jobs[i], collector);
-    } catch (const ModuleFault& fault) {
-      outcome.end = fault.end();
+    {
+      // In process, a module out of time can only end the whole run.
+      struct TimeLimit {
+        explicit TimeLimit(double seconds) { start_time_limit(seconds); }
+        ~TimeLimit() { stop_time_limit(); }
+      } limit(time_limit);
+      try {
+        run(jobs[i], collector);
+      } catch (const ModuleFault& fault) {
+        outcome.end = fault.end();
+      }
     }
     outcome.answer = std::move(collector.answer);
     each(i, outcome);
@@ -276,7 +284,7 @@ void run_here(const std::vector<Job>& jobs, JobFunction run,
 
 void run_jobs(const std::vector<Job>& jobs, JobFunction run, const IsolationOptions& options,
               const std::function<void(std::size_t index, JobOutcome& outcome)>& each) {
-  if (options.in_process) return run_here(jobs, run, each);
+  if (options.in_process) return run_here(jobs, run, options.time_limit, each);
   const unsigned slots = workers_at_once(options);
   std::vector<std::optional<JobOutcome>> outcomes(jobs.size());
   std::vector<std::pair<std::size_t, std::unique_ptr<Worker>>> running;

@@ -21,7 +21,8 @@ inline constexpr double longest_time_limit = 24 * 3600.0;
 
 struct IsolationOptions {
   double time_limit = default_time_limit;  // from the worker's start to its answer
-  bool in_process = false;                 // run the jobs here instead, one after another
+  bool in_process = false;                 // run the jobs here instead, one after another:
+                                           // a crash or the time limit ends the process
   unsigned side_by_side = 0;               // workers at once; 0: one per processor, at most 8
 };
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 
@@ -10,14 +11,53 @@
 namespace gauge_host {
 namespace {
 
-EndPrinter printer = nullptr;
-
 void print_plainly(const std::string* module, const ModuleEnd& end) {
   if (module != nullptr)
     std::fprintf(stderr, "gauge-host: %s: %s\n", module->c_str(), end_summary(end).c_str());
   else
     std::fprintf(stderr, "gauge-host: %s\n", end_summary(end).c_str());
 }
+
+// The line is written by a thread of its own, started beforehand: the thread
+// that ran into the module's fault may have no stack left to format it on,
+// and one that hangs in an entry routine holds the loader's lock, without
+// which no new thread starts. The same thread keeps the time limit.
+struct Reporter {
+  EndPrinter print = &print_plainly;
+  HANDLE asked = nullptr;   // a fault to report
+  HANDLE rearm = nullptr;   // the time limit was set or taken away
+  HANDLE done = nullptr;
+  ModuleEnd end;
+  const std::string* module = nullptr;
+  std::atomic<ULONGLONG> deadline{0};  // 0: none
+  double limit = 0;
+
+  static DWORD WINAPI run(void* self) {
+    auto& r = *static_cast<Reporter*>(self);
+    for (;;) {
+      const ULONGLONG until = r.deadline, now = GetTickCount64();
+      const DWORD wait = until == 0 ? INFINITE : until > now ? static_cast<DWORD>(until - now) : 0;
+      const HANDLE events[] = {r.asked, r.rearm};
+      const DWORD woke = WaitForMultipleObjects(2, events, FALSE, wait);
+      if (woke == WAIT_OBJECT_0 + 1) continue;
+      if (woke == WAIT_TIMEOUT) {
+        if (r.deadline == 0 || GetTickCount64() < r.deadline) continue;
+        r.end = {};
+        r.end.kind = EndKind::hang;
+        r.end.stage = current_stage();
+        r.end.time_limit = r.limit;
+        r.module = current_module();
+      }
+      r.print(r.module, r.end);
+      std::fflush(stderr);
+      SetEvent(r.done);
+      if (woke == WAIT_TIMEOUT) TerminateProcess(GetCurrentProcess(), exit_timed_out);
+      return 0;
+    }
+  }
+};
+
+Reporter reporter;
 
 LONG WINAPI last_chance(EXCEPTION_POINTERS* info) {
   ModuleEnd end;
@@ -31,9 +71,28 @@ LONG WINAPI last_chance(EXCEPTION_POINTERS* info) {
 }  // namespace
 
 void report_module_crashes(EndPrinter print) {
-  printer = print;
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
   SetUnhandledExceptionFilter(&last_chance);
+  if (print != nullptr && reporter.asked == nullptr) {
+    reporter.print = print;
+    reporter.asked = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    reporter.rearm = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    reporter.done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (HANDLE thread = CreateThread(nullptr, 0, &Reporter::run, &reporter, 0, nullptr)) CloseHandle(thread);
+  }
+}
+
+void start_time_limit(double seconds) {
+  if (reporter.rearm == nullptr) return;
+  reporter.limit = seconds;
+  reporter.deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000.0 + 0.5);
+  SetEvent(reporter.rearm);
+}
+
+void stop_time_limit() {
+  if (reporter.rearm == nullptr) return;
+  reporter.deadline = 0;
+  SetEvent(reporter.rearm);
 }
 
 void module_ended(const ModuleEnd& end) {
@@ -47,11 +106,19 @@ void module_ended(const ModuleEnd& end) {
     status->detail = end.host_entry;
     status->end = static_cast<std::uint32_t>(end.kind);
     TerminateProcess(GetCurrentProcess(), end.kind == EndKind::bad_host_call ? exit_crashed : end.code);
-  } else {
-    (printer != nullptr ? printer : &print_plainly)(current_module(), end);
-    std::fflush(stderr);
-    TerminateProcess(GetCurrentProcess(), exit_crashed);
+    for (;;) Sleep(INFINITE);
   }
+  const UINT code = end.kind == EndKind::hang ? exit_timed_out : exit_crashed;
+  if (reporter.asked != nullptr) {
+    reporter.end = end;
+    reporter.module = current_module();
+    SetEvent(reporter.asked);
+    WaitForSingleObject(reporter.done, 10000);
+  } else {
+    print_plainly(current_module(), end);
+    std::fflush(stderr);
+  }
+  TerminateProcess(GetCurrentProcess(), code);
   for (;;) Sleep(INFINITE);
 }
 

@@ -236,15 +236,36 @@ TEST(Isolation, PreviewShowsWhyForHostileModulesAndWritesOnlyTheOthersPictures) 
   EXPECT_EQ(files_in(out).size(), 1u + 24u);
 }
 
-TEST(Isolation, InProcessTheHostsServiceTableCannotBeRewritten) {
-  // Without workers the module's write is still stopped where it happens,
-  // before any later module could be told a different table.
-  const ProgramResult run = gauge_host({"describe", "--in-process", MODULE_kel_hostile_click_rewrite, sound});
-  EXPECT_EQ(run.exit_code, 3u);
-  EXPECT_TRUE(run.err.starts_with("gauge-host: " + std::string(MODULE_kel_hostile_click_rewrite) +
-                                  ": crashed in the callback of click area 1: exception 0xC0000005"))
-      << run.err;
-  // And a sound run in process answers as it does isolated.
+TEST(Isolation, InProcessAModuleThatDoesNotComeBackEndsTheRunInOneLine) {
+  const struct {
+    std::vector<std::string> arguments;
+    unsigned long exit_code;
+    std::string module;
+    std::string text;
+  } cases[] = {
+      // The host's table is read-only here too: the write is stopped where it
+      // happens, before a later module could be told a different table.
+      {{"describe", "--in-process", MODULE_kel_hostile_click_rewrite, sound}, 3, MODULE_kel_hostile_click_rewrite,
+       "crashed in the callback of click area 1: exception 0xC0000005 at "},
+      {{"values", "--in-process", MODULE_kel_hostile_value_overflow, "1"}, 3, MODULE_kel_hostile_value_overflow,
+       "overflowed its stack in the value callback of element 1: exception 0xC00000FD"},
+      {{"check", "--in-process", "--time-limit", limit, MODULE_kel_hostile_unload_loop, sound}, 4,
+       MODULE_kel_hostile_unload_loop,
+       "did not come back from its entry routine (unloading) within the time limit of 2 s; stopped"},
+  };
+  std::vector<std::future<ProgramResult>> runs;
+  for (const auto& c : cases) runs.push_back(std::async(std::launch::async, gauge_host, c.arguments));
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.arguments[0] + " " + c.module);
+    const ProgramResult r = runs[i].get();
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+    EXPECT_TRUE(r.err.starts_with("gauge-host: " + c.module + ": " + c.text)) << r.err;
+    EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
+    EXPECT_EQ(r.out.find(sound), std::string::npos) << "the run went on: " << r.out;
+  }
+  // A sound run in process answers as it does isolated.
   const ProgramResult here = gauge_host({"check", "--in-process", sound, MODULE_kel_drawing_broken});
   const ProgramResult isolated = gauge_host({"check", sound, MODULE_kel_drawing_broken});
   EXPECT_EQ(here.out, isolated.out);
