@@ -92,6 +92,8 @@ const std::vector<Misbehaviour>& misbehaviours() {
        "did not come back from the value callback of element 1 within the time limit of 2 s; stopped"},
       {MODULE_kel_hostile_value_overflow, "stack-overflow-in-value-callback",
        "overflowed its stack in the value callback of element 1: exception 0xC00000FD at "},
+      {MODULE_kel_hostile_click_loop, "hang-in-click-area",
+       "did not come back from the callback of click area 1 (action left) within the time limit of 2 s; stopped"},
       {MODULE_kel_hostile_click_crash, "crash-in-click-area",
        "crashed in the callback of click area 1 (action left): exception 0xC0000005 at "},
       {MODULE_kel_hostile_click_exit, "exit-in-click-area",
@@ -223,14 +225,16 @@ TEST(Isolation, PreviewShowsWhyForHostileModulesAndWritesOnlyTheOthersPictures) 
   fs::copy_file(sound, modules / "kel_drawing.gau");
   fs::copy_file(MODULE_kel_hostile_value_loop, modules / "kel_hostile_value_loop.gau");
   fs::copy_file(MODULE_kel_hostile_click_crash, modules / "kel_hostile_click_crash.gau");
+  fs::copy_file(MODULE_kel_hostile_click_exit, modules / "kel_hostile_click_exit.gau");
   const fs::path out = dir / "preview";
   const ProgramResult run = gauge_host({"preview", modules.string(), "-o", out.string(), "--time-limit", limit});
   EXPECT_EQ(run.exit_code, 4u) << run.err;
-  EXPECT_NE(run.out.find("3 module(s), 24 picture(s), 2 refused"), std::string::npos) << run.out;
-  EXPECT_EQ(lines(run.err).size(), 2u) << run.err;
+  EXPECT_NE(run.out.find("4 module(s), 24 picture(s), 3 refused"), std::string::npos) << run.out;
+  EXPECT_EQ(lines(run.err).size(), 3u) << run.err;
   const std::string index = read(out / "index.html");
   EXPECT_NE(index.find("did not come back from the value callback of element 1"), std::string::npos);
   EXPECT_NE(index.find("crashed in the callback of click area 1"), std::string::npos);
+  EXPECT_NE(index.find("ended the process with exit code 0 in the callback of click area 1"), std::string::npos);
   for (const std::string& file : files_in(out))
     EXPECT_TRUE(file == "index.html" || (file.starts_with("kel_drawing-") && file.ends_with(".png"))) << file;
   EXPECT_EQ(files_in(out).size(), 1u + 24u);
