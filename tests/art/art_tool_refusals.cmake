@@ -55,6 +55,8 @@ refusal(turned_text "--svg ${here}/turned_text.svg --bits 24"
   "text \"ON\" is scaled, skewed or turned other than by quarter turns")
 refusal(spacing_in_ems "--svg ${here}/spacing_in_ems.svg --bits 24"
   "word-spacing \"0.2em\" is not a length in pixels")
+refusal(oversized_text "--svg ${here}/oversized_text.svg --bits 24"
+  "font-size \"1e9px\" is not a size in pixels, up to 1000")
 refusal(scaled_view "--svg ${here}/scaled_view.svg --bits 24"
   "viewBox \"0 0 40 40\" is not 0 0 and the drawing's width and height")
 refusal(bad_palette "--svg ${here}/wrong_size.svg --bits 8 --colours 300"

@@ -79,6 +79,12 @@ std::string number_text(double v) {
   return std::string(buffer, result.ptr);
 }
 
+// Sizes and spacings beyond any picture's are refused, which keeps every
+// position on a line within whole numbers of pixels that the spacing can
+// count in.
+constexpr double largest_length = 1000;
+constexpr double longest_line = 100000;
+
 // What one <text> asks for, read and checked.
 struct TextRequest {
   std::string characters;
@@ -164,8 +170,9 @@ bool read_request(const xmlNode* text, TextRequest& out, std::string& error) {
     error = "text \"" + out.characters + "\" names no font-family";
     return false;
   }
-  if (auto size = inherited(text, "font-size"); size && (!parse_pixels(*size, out.size) || out.size <= 0)) {
-    error = "font-size \"" + *size + "\" is not a size in pixels";
+  if (auto size = inherited(text, "font-size");
+      size && (!parse_pixels(*size, out.size) || !(out.size > 0 && out.size <= largest_length))) {
+    error = "font-size \"" + *size + "\" is not a size in pixels, up to " + number_text(largest_length);
     return false;
   }
   if (auto weight = inherited(text, "font-weight"); weight && !read_weight(trimmed(*weight), out.weight)) {
@@ -184,13 +191,15 @@ bool read_request(const xmlNode* text, TextRequest& out, std::string& error) {
     }
   }
   if (auto spacing = inherited(text, "letter-spacing");
-      spacing && trimmed(*spacing) != "normal" && !parse_pixels(*spacing, out.letter_spacing)) {
-    error = "letter-spacing \"" + *spacing + "\" is not a length in pixels";
+      spacing && trimmed(*spacing) != "normal" &&
+      (!parse_pixels(*spacing, out.letter_spacing) || !(std::abs(out.letter_spacing) <= largest_length))) {
+    error = "letter-spacing \"" + *spacing + "\" is not a length in pixels, up to " + number_text(largest_length);
     return false;
   }
   if (auto spacing = inherited(text, "word-spacing");
-      spacing && trimmed(*spacing) != "normal" && !parse_pixels(*spacing, out.word_spacing)) {
-    error = "word-spacing \"" + *spacing + "\" is not a length in pixels";
+      spacing && trimmed(*spacing) != "normal" &&
+      (!parse_pixels(*spacing, out.word_spacing) || !(std::abs(out.word_spacing) <= largest_length))) {
+    error = "word-spacing \"" + *spacing + "\" is not a length in pixels, up to " + number_text(largest_length);
     return false;
   }
   if (auto anchor = inherited(text, "text-anchor")) {
@@ -290,12 +299,21 @@ class TextSetter {
       error = "\"" + request.characters + "\" is shaped differently with and without hinting";
       return false;
     }
+    double design_width = 0, hinted_width = 0;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+      design_width += std::abs(design[i].advance);
+      hinted_width += std::abs(glyphs[i].advance);
+    }
+    if (!(design_width <= longest_line && hinted_width <= longest_line)) {
+      error = "text \"" + request.characters.substr(0, 40) + "...\" is longer than any picture is wide";
+      return false;
+    }
     std::vector<LetterInk> letters(glyphs.size());
     double design_pen = 0;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
-      measure(design[i], design_pen, letters[i]);
+      measure_design(design[i], design_pen, letters[i]);
       design_pen += design[i].advance;
-      measure(glyphs[i], letters[i]);
+      measure_hinted(glyphs[i], letters[i]);
     }
     const std::vector<int> origins = spaced_origins(letters);
     const double advance = glyphs.empty() ? 0 : origins.back() + glyphs.back().advance;
@@ -394,7 +412,7 @@ class TextSetter {
 
   // Where the design's unhinted glyph stands on the line and how far its
   // ink reaches from its origin.
-  void measure(const Glyph& design, double pen, LetterInk& out) {
+  void measure_design(const Glyph& design, double pen, LetterInk& out) {
     out.design_origin = pen;
     double top = 0, bottom = 0;
     out.inked = glyph_alone(design, out.design_left, top, out.design_right, bottom);
@@ -404,7 +422,7 @@ class TextSetter {
   // The hinted glyph's advance and its ink, pixel by pixel, as drawn from
   // a whole-pixel origin. A glyph is spaced as a letter only when it has
   // ink both hinted and in the design; otherwise by its advance alone.
-  void measure(const Glyph& hinted, LetterInk& out) {
+  void measure_hinted(const Glyph& hinted, LetterInk& out) {
     out.advance = hinted.advance;
     Glyph snapped = hinted;
     snapped.offset_x = round_half_up(hinted.offset_x);
@@ -418,6 +436,13 @@ class TextSetter {
     const int x0 = static_cast<int>(std::floor(left)), y0 = static_cast<int>(std::floor(top));
     const int width = static_cast<int>(std::ceil(right)) - x0, height = static_cast<int>(std::ceil(bottom)) - y0;
     OwnedSurface mask(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+    if (cairo_surface_status(mask.get()) != CAIRO_STATUS_SUCCESS) {
+      // Too large to look at pixel by pixel: spaced by its whole box.
+      cairo_new_path(cr_.get());
+      out.left = x0;
+      out.right = x0 + width;
+      return;
+    }
     {
       OwnedContext paint(cairo_create(mask.get()));
       cairo_translate(paint.get(), -x0, -y0);

@@ -33,10 +33,10 @@ int first_clear_origin(const InkRows& previous, int previous_origin, const InkRo
   return origin;
 }
 
-// The design's gap from each letter's ink to the next letter's, for every
-// letter after the first (zero for spaces and the first), and whether a
-// space stands between them.
+// The design's gap from each letter's ink to the one before it (none for
+// spaces and the first letter), and whether a space stands between them.
 struct DesignGap {
+  bool exists = false;
   double width = 0;
   bool across_space = false;
 };
@@ -51,7 +51,8 @@ std::vector<DesignGap> design_gaps(const std::vector<LetterInk>& letters) {
       continue;
     }
     if (previous) {
-      gaps[i] = {letters[i].design_origin + letters[i].design_left -
+      gaps[i] = {true,
+                 letters[i].design_origin + letters[i].design_left -
                      (previous->design_origin + previous->design_right),
                  space};
     }
@@ -68,8 +69,8 @@ std::vector<DesignGap> design_gaps(const std::vector<LetterInk>& letters) {
 // further off than beside a round) into a whole pixel here and none there.
 double gap_shift(const std::vector<DesignGap>& gaps) {
   std::vector<double> within_words;
-  for (std::size_t i = 1; i < gaps.size(); ++i)
-    if (!gaps[i].across_space && gaps[i].width != 0) within_words.push_back(gaps[i].width);
+  for (const DesignGap& gap : gaps)
+    if (gap.exists && !gap.across_space) within_words.push_back(gap.width);
   if (within_words.empty()) return 0;
   std::sort(within_words.begin(), within_words.end());
   const std::size_t n = within_words.size();
