@@ -71,10 +71,12 @@ class LoadedGauge {
   static constexpr std::uint32_t unknown_number = 0xFFFFFFFF;
   std::uint32_t element_number(const ElementModel& element) const;
 
-  // The raw bytes of bitmap resource `id` (type 2, language 1033), or nothing.
+  // The raw bytes of bitmap resource `id` (bitmap_resource_type, in
+  // resource_language), or nothing.
   // Throws HostError when the resource lies outside the image.
   std::optional<std::vector<std::uint8_t>> bitmap_resource(std::uint32_t id) const;
-  // The raw bytes of the version block (type 16, id 1), or nothing.
+  // The raw bytes of the version block (version_resource_type,
+  // version_resource_id), or nothing.
   std::optional<std::vector<std::uint8_t>> version_resource() const;
 
  private:

@@ -14,7 +14,7 @@
 
 namespace gauge_host {
 
-// The bytes of resource `id` of `type`, in language 1033 or, failing that,
+// The bytes of resource `id` of `type`, in resource_language or, failing that,
 // the first language the module holds it in; nothing when it has none.
 // Throws HostError when the directory or the data lies outside the image.
 std::optional<std::vector<std::uint8_t>> find_resource(const ModuleImage& image, std::uint32_t type,

@@ -170,7 +170,7 @@ std::string read(const fs::path& path) {
 
 // A resource as the platform's own look-up finds it.
 std::optional<std::vector<std::uint8_t>> platform_resource(HMODULE module, LPCSTR type, std::uint32_t id) {
-  HRSRC found = FindResourceExA(module, type, MAKEINTRESOURCEA(id), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+  HRSRC found = FindResourceExA(module, type, MAKEINTRESOURCEA(id), resource_language);
   if (found == nullptr) return std::nullopt;
   const auto* data = static_cast<const std::uint8_t*>(LockResource(LoadResource(module, found)));
   return std::vector<std::uint8_t>(data, data + SizeofResource(module, found));
