@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -69,6 +70,33 @@ std::string read(const fs::path& path) {
 }
 
 const std::string sound = MODULE_kel_drawing;
+
+// One run of the program that must end with one line on stderr about one
+// module.
+struct OneLine {
+  std::vector<std::string> arguments;
+  unsigned long exit_code;
+  std::string module;
+  std::string text;  // how the line goes on after "gauge-host: MODULE: "
+};
+
+// Runs them side by side (the hangs take their time limit each) and hands
+// each result, checked, to `more`.
+void expect_one_line_each(const std::vector<OneLine>& cases,
+                          const std::function<void(const ProgramResult&)>& more) {
+  std::vector<std::future<ProgramResult>> runs;
+  for (const OneLine& c : cases) runs.push_back(std::async(std::launch::async, gauge_host, c.arguments));
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const OneLine& c = cases[i];
+    SCOPED_TRACE(c.arguments[0] + " " + c.module);
+    const ProgramResult r = runs[i].get();
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+    EXPECT_TRUE(r.err.starts_with("gauge-host: " + c.module + ": " + c.text)) << r.err;
+    EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
+    more(r);
+  }
+}
 
 struct Misbehaviour {
   std::string module;
@@ -163,12 +191,7 @@ TEST(Isolation, ASoundModuleAfterAHostileOneReportsWhatItReportsAlone) {
 TEST(Isolation, EveryVerbReportsAHostileModuleInOneLineAndWritesNothing) {
   const fs::path dir = scratch("verbs");
   const std::string png = (dir / "out.png").string();
-  const struct {
-    std::vector<std::string> arguments;
-    unsigned long exit_code;
-    std::string module;
-    std::string text;
-  } cases[] = {
+  expect_one_line_each({
       {{"render", MODULE_kel_hostile_value_loop, "-o", png, "--time-limit", limit}, 4, MODULE_kel_hostile_value_loop,
        "did not come back from the value callback of element 1 within the time limit of 2 s; stopped"},
       {{"render", MODULE_kel_hostile_service_loop, "--time-limit=2", "-o", png}, 4, MODULE_kel_hostile_service_loop,
@@ -188,20 +211,7 @@ TEST(Isolation, EveryVerbReportsAHostileModuleInOneLineAndWritesNothing) {
        "did not come back from its entry routine (loading) within the time limit of 2 s; stopped"},
       {{"describe", MODULE_kel_hostile_unload_loop, "--time-limit", limit}, 4, MODULE_kel_hostile_unload_loop,
        "did not come back from its entry routine (unloading) within the time limit of 2 s; stopped"},
-  };
-  // Side by side: the hangs take their time limit each.
-  std::vector<std::future<ProgramResult>> runs;
-  for (const auto& c : cases) runs.push_back(std::async(std::launch::async, gauge_host, c.arguments));
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    const auto& c = cases[i];
-    SCOPED_TRACE(c.arguments[0] + " " + c.module);
-    const ProgramResult r = runs[i].get();
-    EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
-    EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(r.err.starts_with("gauge-host: " + c.module + ": " + c.text)) << r.err;
-    EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
-  }
+  }, [](const ProgramResult& r) { EXPECT_EQ(r.out, ""); });
   EXPECT_EQ(files_in(dir), std::vector<std::string>{}) << "a picture or folder was written";
 }
 
@@ -241,12 +251,7 @@ TEST(Isolation, PreviewShowsWhyForHostileModulesAndWritesOnlyTheOthersPictures) 
 }
 
 TEST(Isolation, InProcessAModuleThatDoesNotComeBackEndsTheRunInOneLine) {
-  const struct {
-    std::vector<std::string> arguments;
-    unsigned long exit_code;
-    std::string module;
-    std::string text;
-  } cases[] = {
+  expect_one_line_each({
       // The host's table is read-only here too: the write is stopped where it
       // happens, before a later module could be told a different table.
       {{"describe", "--in-process", MODULE_kel_hostile_click_rewrite, sound}, 3, MODULE_kel_hostile_click_rewrite,
@@ -256,19 +261,7 @@ TEST(Isolation, InProcessAModuleThatDoesNotComeBackEndsTheRunInOneLine) {
       {{"check", "--in-process", "--time-limit", limit, MODULE_kel_hostile_unload_loop, sound}, 4,
        MODULE_kel_hostile_unload_loop,
        "did not come back from its entry routine (unloading) within the time limit of 2 s; stopped"},
-  };
-  std::vector<std::future<ProgramResult>> runs;
-  for (const auto& c : cases) runs.push_back(std::async(std::launch::async, gauge_host, c.arguments));
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    const auto& c = cases[i];
-    SCOPED_TRACE(c.arguments[0] + " " + c.module);
-    const ProgramResult r = runs[i].get();
-    EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
-    EXPECT_TRUE(r.err.starts_with("gauge-host: " + c.module + ": " + c.text)) << r.err;
-    EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
-    EXPECT_EQ(r.out.find(sound), std::string::npos) << "the run went on: " << r.out;
-  }
+  }, [](const ProgramResult& r) { EXPECT_EQ(r.out.find(sound), std::string::npos) << "the run went on: " << r.out; });
   // A sound run in process answers as it does isolated.
   const ProgramResult here = gauge_host({"check", "--in-process", sound, MODULE_kel_drawing_broken});
   const ProgramResult isolated = gauge_host({"check", sound, MODULE_kel_drawing_broken});
