@@ -13,13 +13,6 @@ namespace {
 
 constexpr WORD bitmap_type = bitmap_resource_type;
 
-dib::Dib decode(const std::vector<std::uint8_t>& bytes) {
-  dib::Dib picture;
-  std::string error;
-  EXPECT_TRUE(dib::decode_dib(bytes.data(), bytes.size(), picture, error)) << error;
-  return picture;
-}
-
 class IndicatorPictures : public ::testing::TestWithParam<IndicatorRow> {};
 
 // Outside the bezel, and all around the needle, the host sees through.
@@ -29,7 +22,7 @@ TEST_P(IndicatorPictures, DialAndNeedleHaveBlackCorners) {
   ASSERT_NE(module.get(), nullptr) << row.path;
   for (const std::uint32_t id : {row.dial_bitmap, row.needle_bitmap}) {
     SCOPED_TRACE(id == row.dial_bitmap ? "dial" : "needle");
-    const dib::Dib picture = decode(resource_bytes(module.get(), bitmap_type, static_cast<WORD>(id)));
+    const dib::Dib picture = decoded_bitmap(resource_bytes(module.get(), bitmap_type, static_cast<WORD>(id)));
     ASSERT_GT(picture.width, 0);
     ASSERT_GT(picture.height, 0);
     const int right = picture.width - 1, bottom = picture.height - 1;
@@ -42,7 +35,7 @@ TEST_P(IndicatorPictures, NeedleHubIsPartOfTheNeedle) {
   const IndicatorRow& row = GetParam();
   const LibraryHandle module(row.path);
   ASSERT_NE(module.get(), nullptr) << row.path;
-  const dib::Dib needle = decode(resource_bytes(module.get(), bitmap_type, row.needle_bitmap));
+  const dib::Dib needle = decoded_bitmap(resource_bytes(module.get(), bitmap_type, row.needle_bitmap));
   ASSERT_EQ(needle.width, row.instrument->needle_width);
   EXPECT_NE(dib::pixel_rgb(needle, row.instrument->hub_x, row.instrument->hub_y), 0u);
   // Lying flat, tip at the right: the pointer reaches the right edge on the

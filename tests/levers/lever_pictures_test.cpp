@@ -16,13 +16,6 @@ namespace {
 
 constexpr WORD bitmap_type = bitmap_resource_type;
 
-dib::Dib decode(const std::vector<std::uint8_t>& bytes) {
-  dib::Dib picture;
-  std::string error;
-  EXPECT_TRUE(dib::decode_dib(bytes.data(), bytes.size(), picture, error)) << error;
-  return picture;
-}
-
 int luminance(std::uint32_t rgb) { return ((rgb >> 16 & 0xFF) * 3 + (rgb >> 8 & 0xFF) * 6 + (rgb & 0xFF)) / 10; }
 bool is_white(std::uint32_t rgb) { return (rgb >> 16 & 0xFF) >= 235 && (rgb >> 8 & 0xFF) >= 235 && (rgb & 0xFF) >= 235; }
 
@@ -30,7 +23,7 @@ class LeverPictures : public ::testing::Test {
  protected:
   LibraryHandle module{levers_path};
 
-  dib::Dib picture(std::uint32_t id) { return decode(resource_bytes(module.get(), bitmap_type, id)); }
+  dib::Dib picture(std::uint32_t id) { return decoded_bitmap(resource_bytes(module.get(), bitmap_type, id)); }
 };
 
 TEST_F(LeverPictures, KnobsStandOnAPureBlackSurround) {

@@ -167,3 +167,10 @@ void expect_version_block(const std::string& path, const std::string& product_na
                                        L"FileDescription"}));
   EXPECT_EQ(child_keys(root.children[1]), std::vector<std::wstring>{L"Translation"});
 }
+
+dib::Dib decoded_bitmap(const std::vector<std::uint8_t>& bytes) {
+  dib::Dib picture;
+  std::string error;
+  EXPECT_TRUE(dib::decode_dib(bytes.data(), bytes.size(), picture, error)) << error;
+  return picture;
+}

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dib.h"
 #include "runtime/module_interface.h"
 #include "tests/support/pe_file.h"
 
@@ -51,3 +52,7 @@ std::vector<std::uint8_t> resource_bytes(HMODULE module, WORD type, WORD id);
 // "FileDescription" `product_name`, and one translation pair. Reports every
 // difference as a test failure.
 void expect_version_block(const std::string& path, const std::string& product_name);
+
+// A bitmap resource's bytes decoded by the panel's bitmap rules; a test
+// failure, and an empty picture, when they do not decode.
+dib::Dib decoded_bitmap(const std::vector<std::uint8_t>& bytes);

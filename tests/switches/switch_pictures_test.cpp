@@ -10,6 +10,7 @@
 
 #include "common/dib.h"
 #include "host/loading/loaded_gauge.h"
+#include "tests/support/module_resources.h"
 #include "tests/switches/switch_rows.h"
 
 namespace {
@@ -21,13 +22,6 @@ constexpr std::uint32_t legend_grey = 0xE5E5E5;
 std::vector<std::uint8_t> bitmap_bytes(const gauge_host::LoadedGauge& gauge, std::uint32_t id) {
   auto bytes = gauge.bitmap_resource(id);
   return bytes ? *bytes : std::vector<std::uint8_t>{};
-}
-
-dib::Dib decode(const std::vector<std::uint8_t>& bytes) {
-  dib::Dib picture;
-  std::string error;
-  EXPECT_TRUE(dib::decode_dib(bytes.data(), bytes.size(), picture, error)) << error;
-  return picture;
 }
 
 bool is_grey(std::uint32_t c) { return (c >> 16 & 0xFF) == (c >> 8 & 0xFF) && (c & 0xFF) == (c >> 8 & 0xFF); }
@@ -81,7 +75,7 @@ class SwitchPictures : public ::testing::TestWithParam<SwitchRow> {};
 TEST_P(SwitchPictures, PlateHasTwoFramedLegendPanelsAroundABlackField) {
   const SwitchRow& row = GetParam();
   gauge_host::LoadedGauge gauge(row.path);
-  const dib::Dib plate = decode(bitmap_bytes(gauge, row.plate_bitmap));
+  const dib::Dib plate = decoded_bitmap(bitmap_bytes(gauge, row.plate_bitmap));
   ASSERT_EQ(plate.width, 100);
   ASSERT_EQ(plate.height, 140);
   ASSERT_EQ(plate.bits, 8);
@@ -130,7 +124,7 @@ TEST_P(LeverPicture, CollarAndChromeLeverFillExactlyTheirBox) {
   const LeverCase& lever = GetParam();
   const SwitchRow& row = switch_rows().front();
   gauge_host::LoadedGauge gauge(row.path);
-  const dib::Dib picture = decode(bitmap_bytes(gauge, row.lever_bitmap + lever.offset));
+  const dib::Dib picture = decoded_bitmap(bitmap_bytes(gauge, row.lever_bitmap + lever.offset));
   ASSERT_EQ(picture.width, 100);
   ASSERT_EQ(picture.height, 140);
   ASSERT_EQ(picture.bits, 24);
