@@ -27,6 +27,7 @@ struct Reporter {
   HANDLE asked = nullptr;   // a fault to report
   HANDLE rearm = nullptr;   // the time limit was set or taken away
   HANDLE done = nullptr;
+  HANDLE running = nullptr;  // the thread is past its start-up
   ModuleEnd end;
   const std::string* module = nullptr;
   std::atomic<ULONGLONG> deadline{0};  // 0: none
@@ -34,6 +35,7 @@ struct Reporter {
 
   static DWORD WINAPI run(void* self) {
     auto& r = *static_cast<Reporter*>(self);
+    SetEvent(r.running);
     for (;;) {
       const ULONGLONG until = r.deadline, now = GetTickCount64();
       const DWORD wait = until == 0 ? INFINITE : until > now ? static_cast<DWORD>(until - now) : 0;
@@ -78,7 +80,14 @@ void report_module_crashes(EndPrinter print) {
     reporter.asked = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     reporter.rearm = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     reporter.done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (HANDLE thread = CreateThread(nullptr, 0, &Reporter::run, &reporter, 0, nullptr)) CloseHandle(thread);
+    reporter.running = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    // Waited for: a thread still in its start-up needs the loader's lock,
+    // which an entry routine that hangs keeps, and a process that ends
+    // while one of its threads is still starting has crashed Wine.
+    if (HANDLE thread = CreateThread(nullptr, 0, &Reporter::run, &reporter, 0, nullptr)) {
+      WaitForSingleObject(reporter.running, INFINITE);
+      CloseHandle(thread);
+    }
   }
 }
 

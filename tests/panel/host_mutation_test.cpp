@@ -15,6 +15,7 @@
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -60,6 +61,14 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
 
 ProgramResult run_host(const std::vector<std::string>& arguments, const fs::path& directory) {
   return run_program(GAUGE_HOST_EXE, arguments, {batch_timeout_ms, directory.string()});
+}
+
+// A damaged address is reported as the loader relocated it, and each process
+// may map the module at a base of its own (Wine 10 does): compared across
+// processes, the addresses themselves are left out.
+std::string without_addresses(const std::string& text) {
+  static const std::regex address("0x[0-9A-F]+");
+  return std::regex_replace(text, address, "0x?");
 }
 
 bool exited_cleanly(const ProgramResult& run) { return !run.timed_out && run.exit_code <= 1; }
@@ -172,8 +181,8 @@ TEST(HostMutation, DamagedModulesAreDescribedAndCheckedOrRefusedInOneLine) {
           const ProgramResult isolated = run_host(share, work);
           const ProgramResult in_process = run_host(here, work);
           EXPECT_EQ(isolated.exit_code, in_process.exit_code);
-          EXPECT_EQ(isolated.out, in_process.out);
-          EXPECT_EQ(isolated.err, in_process.err);
+          EXPECT_EQ(without_addresses(isolated.out), without_addresses(in_process.out));
+          EXPECT_EQ(without_addresses(isolated.err), without_addresses(in_process.err));
         }
       }
     }
