@@ -11,14 +11,18 @@
 # pull in, so that the module is relinked when the art changes.
 
 set(GAUGE_MODULE_DEF_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/module.def.in)
+set(GAUGE_MODULE_LAYOUT ${CMAKE_CURRENT_LIST_DIR}/gauge_module.ld)
+set(GAUGE_ENTRY_ONLY_SOURCE ${CMAKE_CURRENT_LIST_DIR}/entry_only_module.cpp)
 set(GAUGE_LEAST_MODULE_SOURCE ${CMAKE_CURRENT_LIST_DIR}/least_module.cpp)
 set(GAUGE_DIST_DIR ${PROJECT_SOURCE_DIR}/dist CACHE PATH "Where finished modules are collected")
 
 # Code that runs inside a module: no exceptions, no unwind tables, nothing the
-# compiler would fetch from a C or C++ runtime library.
+# compiler would fetch from a C or C++ runtime library, no compiler version
+# strings in the image, and records aligned as the ABI wants them, not padded
+# out to cache lines.
 set(GAUGE_MODULE_COMPILE_OPTIONS
     -O2 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
-    -fno-unwind-tables -fno-stack-protector -fno-threadsafe-statics)
+    -fno-unwind-tables -fno-stack-protector -fno-threadsafe-statics -fno-ident -malign-data=abi)
 
 set(GAUGE_MODULE_LINK_OPTIONS
     -nostdlib -nostartfiles
@@ -27,7 +31,21 @@ set(GAUGE_MODULE_LINK_OPTIONS
     -Wl,--no-insert-timestamp      # reproducible: no time stamps anywhere
     -Wl,--disable-auto-import,--disable-runtime-pseudo-reloc
     -Wl,--exclude-all-symbols
-    -Wl,-s)
+    -Wl,-s
+    # Six sections, no more (gauge_module.ld says which and why).
+    -Wl,-T,${GAUGE_MODULE_LAYOUT} -Wl,--orphan-handling=error)
+
+# Compiles and links <target> the way every module is: a DLL of its own
+# layout, without import library, with KERNEL32 for the runtime's calls.
+function(_gauge_link_as_module target)
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${GAUGE_MODULE_COMPILE_OPTIONS}>)
+  target_link_options(${target} PRIVATE ${GAUGE_MODULE_LINK_OPTIONS})
+  target_link_libraries(${target} PRIVATE kernel32)
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" LINKER_LANGUAGE CXX LINK_DEPENDS ${GAUGE_MODULE_LAYOUT}
+    # No import library: nothing links against a gauge.
+    IMPORT_PREFIX "" IMPORT_SUFFIX ".unused.a")
+endfunction()
 
 function(add_gauge_module name)
   cmake_parse_arguments(PARSE_ARGV 1 G "TEST_ONLY" "" "SOURCES;RESOURCES;RESOURCE_DEPENDS")
@@ -41,16 +59,10 @@ function(add_gauge_module name)
 
   add_library(${name} SHARED ${G_SOURCES} ${G_RESOURCES} ${def} $<TARGET_OBJECTS:gauge_runtime>)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${GAUGE_MODULE_COMPILE_OPTIONS}>)
   # The module's own name, which its gauge name must be (record_builders.h).
   target_compile_definitions(${name} PRIVATE GAUGE_MODULE_NAME="${name}")
-  target_link_options(${name} PRIVATE ${GAUGE_MODULE_LINK_OPTIONS})
-  target_link_libraries(${name} PRIVATE kernel32)
-  set_target_properties(${name} PROPERTIES
-    PREFIX "" SUFFIX ".gau" OUTPUT_NAME ${name}
-    LINKER_LANGUAGE CXX
-    # No import library: nothing links against a gauge.
-    IMPORT_PREFIX "" IMPORT_SUFFIX ".unused.a")
+  _gauge_link_as_module(${name})
+  set_target_properties(${name} PROPERTIES SUFFIX ".gau" OUTPUT_NAME ${name})
   if(G_RESOURCE_DEPENDS)
     set_source_files_properties(${G_RESOURCES} PROPERTIES OBJECT_DEPENDS "${G_RESOURCE_DEPENDS}")
   endif()
@@ -60,20 +72,17 @@ function(add_gauge_module name)
     if(G_RESOURCES)
       # `make bench`'s yardsticks for the module, made only when it asks: the
       # same resource scripts linked the same way into a library with no code
-      # at all, and into one with only the entry routine and the imports
-      # every module has.
-      set(no_entry_options ${GAUGE_MODULE_LINK_OPTIONS})
-      list(TRANSFORM no_entry_options REPLACE "^-Wl,--entry,.*" "-Wl,--entry,0")
+      # at all, one with only the entry routine, and one with the entry
+      # routine and the imports every module has.
       add_library(${name}_resources_only SHARED EXCLUDE_FROM_ALL ${G_RESOURCES})
-      target_link_options(${name}_resources_only PRIVATE ${no_entry_options})
+      add_library(${name}_entry_only SHARED EXCLUDE_FROM_ALL ${G_RESOURCES} ${GAUGE_ENTRY_ONLY_SOURCE})
       add_library(${name}_least_module SHARED EXCLUDE_FROM_ALL ${G_RESOURCES} ${GAUGE_LEAST_MODULE_SOURCE})
-      target_compile_options(${name}_least_module PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${GAUGE_MODULE_COMPILE_OPTIONS}>)
-      target_link_options(${name}_least_module PRIVATE ${GAUGE_MODULE_LINK_OPTIONS})
-      target_link_libraries(${name}_least_module PRIVATE kernel32)
-      foreach(yardstick ${name}_resources_only ${name}_least_module)
-        set_target_properties(${yardstick} PROPERTIES
-          PREFIX "" SUFFIX ".dll" LINKER_LANGUAGE CXX IMPORT_PREFIX "" IMPORT_SUFFIX ".unused.a")
+      foreach(yardstick ${name}_resources_only ${name}_entry_only ${name}_least_module)
+        _gauge_link_as_module(${yardstick})
+        set_target_properties(${yardstick} PROPERTIES SUFFIX ".dll")
       endforeach()
+      # No code, so no entry point either.
+      target_link_options(${name}_resources_only PRIVATE -Wl,--entry,0)
     endif()
     add_custom_command(TARGET ${name} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E make_directory ${GAUGE_DIST_DIR}

@@ -1,14 +1,17 @@
 // make bench: what each shipped module's code and records cost, on disk and
 // at run time. Most of a module is the bitmaps the gauge needs, so each one
-// is measured side by side with its yardstick: a library of the same
-// toolchain holding the same resources and no code at all. A second library
-// with only the entry routine and the imports that every module must have
-// shows how much of the difference those alone make. A report, not a test:
-// it prints figures and the targets they are held to.
+// is measured side by side with yardsticks linked from the same resource
+// scripts in the same layout (cmake/gauge_module.ld): the resources with no
+// code at all, and with only the entry routine and the four imports that
+// every module must have. A third, with only the entry routine, splits what
+// those two cost in a breakdown for one module. A report, not a test: it
+// prints figures and the targets they are held to.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,13 +29,15 @@ using gauge_host::ElementKind;
 
 constexpr int warm_up_cycles = 20;
 constexpr int cycles = 500;
-constexpr std::size_t overhead_target = 4096;  // bytes beyond the yardstick
+constexpr int breakdown_cycles = 1000;
+constexpr std::size_t overhead_target = 4096;  // bytes beyond the no-code library
 constexpr double load_unload_target = 1.05;    // times the yardstick's
 
 struct Yardsticks {
   const char* module;
   const char* resources_only;  // the module's resources, no code, no entry point
-  const char* least_module;    // the same with the entry routine and imports
+  const char* entry_only;      // the same with the entry routine
+  const char* least_module;    // the same with the entry routine and the four imports
 };
 const Yardsticks yardsticks[] = {
 #include "yardsticks.inc"
@@ -112,8 +117,8 @@ void module_cycle(const std::string& path, const Calls& c, Samples* samples) {
   samples->load_unload.push_back((t1 - t0) + (t5 - t4));
 }
 
-// A yardstick has nothing to call: load and unload only.
-void yardstick_cycle(const char* path, std::vector<double>* load_unload) {
+// A library that is only loaded and unloaded.
+void load_unload_cycle(const char* path, std::vector<double>* load_unload) {
   const double t0 = now();
   HMODULE h = LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   FreeLibrary(h);
@@ -121,7 +126,184 @@ void yardstick_cycle(const char* path, std::vector<double>* load_unload) {
   if (load_unload != nullptr) load_unload->push_back(t1 - t0);
 }
 
+// Runs each step once per cycle, in a new order every cycle: a library loaded
+// right after another pays for what that one left behind (in the loader, the
+// address space, the caches), so a fixed order would favour some over others.
+// The order comes from a fixed seed: every run measures the same sequence.
+template <typename Step>
+void in_shuffled_cycles(std::vector<Step>& steps, int count, std::mt19937& order) {
+  std::vector<std::size_t> turn(steps.size());
+  for (int c = 0; c < count; ++c) {
+    for (std::size_t i = 0; i < turn.size(); ++i) turn[i] = i;
+    std::shuffle(turn.begin(), turn.end(), order);
+    for (std::size_t i : turn) steps[i](c);
+  }
+}
+
 double us(double seconds) { return seconds * 1e6; }
+
+std::string range_text(std::pair<double, double> r) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f-%.2f", r.first, r.second);
+  return text;
+}
+
+// What other work the machine has: the spread of every figure depends on it.
+void print_machine() {
+  SYSTEM_INFO system = {};
+  GetSystemInfo(&system);
+  double one = 0, five = 0, fifteen = 0;
+  FILE* f = std::fopen("Z:\\proc\\loadavg", "r");
+  const bool known = f != nullptr && std::fscanf(f, "%lf %lf %lf", &one, &five, &fifteen) == 3;
+  if (f != nullptr) std::fclose(f);
+  if (known) {
+    std::printf("Machine: %lu processors, load average %.1f %.1f %.1f (1, 5, 15 minutes)\n",
+                static_cast<unsigned long>(system.dwNumberOfProcessors), one, five, fifteen);
+  } else {
+    std::printf("Machine: %lu processors\n", static_cast<unsigned long>(system.dwNumberOfProcessors));
+  }
+}
+
+void print_file_sizes(std::vector<Calls>* calls) {
+  std::printf("\nModule files against the same resources in a library with no code\n");
+  std::printf("(overhead = what the code, records, imports and exports add; target <= %zu bytes)\n\n",
+              overhead_target);
+  std::printf("%-14s %9s %15s %9s %9s %8s\n", "module", "file", "same resources", "overhead", "sections",
+              "imports");
+  for (const ShippedModule& m : shipped_modules()) {
+    const gauge_host::LoadedGauge gauge(m.path);
+    calls->push_back(calls_of(gauge));
+    const PeFile module = PeFile::read(m.path);
+    const PeFile yardstick = PeFile::read(yardsticks_of(m.name)->resources_only);
+    std::size_t imports = 0;
+    for (const auto& [dll, names] : module.imports) imports += names.size();
+    const long overhead = static_cast<long>(module.bytes.size()) - static_cast<long>(yardstick.bytes.size());
+    const std::string sections = std::to_string(module.sections.size()) + " / " +
+                                 std::to_string(yardstick.sections.size());
+    std::printf("%-14s %9zu %15zu %9ld %9s %8zu  %s\n", m.name.c_str(), module.bytes.size(),
+                yardstick.bytes.size(), overhead, sections.c_str(), imports,
+                overhead <= static_cast<long>(overhead_target) ? "within target" : "OVER TARGET");
+  }
+  gauge_host::HostServices::instance().clear();
+}
+
+struct RunTime {
+  std::string module;
+  Samples samples;
+  std::vector<double> no_code, least;
+};
+
+RunTime measure_module(const ShippedModule& m, const Calls& calls, std::mt19937& order) {
+  const Yardsticks& y = *yardsticks_of(m.name);
+  RunTime r{m.name, {}, {}, {}};
+  bool warm = false;
+  auto module = [&](int) { module_cycle(m.path, calls, warm ? &r.samples : nullptr); };
+  auto no_code = [&](int) { load_unload_cycle(y.resources_only, warm ? &r.no_code : nullptr); };
+  auto least = [&](int) { load_unload_cycle(y.least_module, warm ? &r.least : nullptr); };
+  std::vector<std::function<void(int)>> steps = {module, no_code, least};
+  in_shuffled_cycles(steps, warm_up_cycles, order);
+  warm = true;
+  in_shuffled_cycles(steps, cycles, order);
+  return r;
+}
+
+void print_run_times(const std::vector<Calls>& calls, std::mt19937& order) {
+  std::vector<RunTime> runs;
+  for (std::size_t i = 0; i < shipped_modules().size(); ++i) {
+    runs.push_back(measure_module(shipped_modules()[i], calls[i], order));
+  }
+  // The entry routine and the four imports are in every module. When they
+  // alone take the library with no code past the target, no module can meet
+  // it there, and the target is held against the library with them, which
+  // leaves what the module's own code and records cost.
+  std::vector<double> required;
+  for (const RunTime& r : runs) required.push_back(median_ratio(r.least, r.no_code));
+  const double required_ratio = median(required);
+  const bool against_least = required_ratio > load_unload_target;
+
+  std::printf("\nRun time in microseconds, median of %d cycles per module; in every cycle the module and\n",
+              cycles);
+  std::printf("its two yardsticks in a new random order. load..unload is what the library costs the\n");
+  std::printf("host to have: LoadLibrary with the import table filled, and FreeLibrary. bind (service\n");
+  std::printf("codes 4 and 6), update (every value callback) and release (service code 12) are the\n");
+  std::printf("calls in between, which a library without code has nothing to compare with.\n");
+  std::printf("Yardsticks: the module's resources with no code at all; and with only the entry routine\n");
+  std::printf("and the four KERNEL32 imports every module must have. range: the lowest and highest\n");
+  std::printf("ratio over five stretches of the cycles, how much the machine's other work moved it.\n\n");
+  std::printf("%-14s %6s %6s %6s %7s %6s | %6s | %6s %5s %9s | %6s %5s %9s\n", "", "load", "bind", "update",
+              "release", "unload", "load..", "no", "", "", "entry +", "", "");
+  std::printf("%-14s %6s %6s %6s %7s %6s | %6s | %6s %5s %9s | %6s %5s %9s\n", "module", "", "", "", "", "",
+              "unload", "code", "ratio", "range", "imp.", "ratio", "range");
+  int within_least = 0, within_no_code = 0;
+  for (const RunTime& r : runs) {
+    const Samples& s = r.samples;
+    const double ratio = median_ratio(s.load_unload, r.no_code);
+    const double least_ratio = median_ratio(s.load_unload, r.least);
+    within_no_code += ratio <= load_unload_target;
+    within_least += least_ratio <= load_unload_target;
+    const bool within = (against_least ? least_ratio : ratio) <= load_unload_target;
+    std::printf("%-14s %6.1f %6.1f %6.1f %7.1f %6.1f | %6.1f | %6.1f %4.2fx %9s | %6.1f %4.2fx %9s  %s\n",
+                r.module.c_str(), us(median(s.load)), us(median(s.bind)), us(median(s.update)),
+                us(median(s.release)), us(median(s.unload)), us(median(s.load_unload)), us(median(r.no_code)),
+                ratio, range_text(ratio_range(s.load_unload, r.no_code)).c_str(), us(median(r.least)),
+                least_ratio, range_text(ratio_range(s.load_unload, r.least)).c_str(),
+                within ? "within target" : "OVER TARGET");
+  }
+  const int count = static_cast<int>(runs.size());
+  std::printf("\nThe entry routine and the four imports alone take %.2f times the library with no code\n",
+              required_ratio);
+  std::printf("(median over the modules; the breakdown below shows what each costs).\n");
+  if (against_least) {
+    std::printf("So no module can be within %.2f times that library here; the target is held against\n",
+                load_unload_target);
+    std::printf("the library with the entry routine and the imports, which leaves what the module's own\n");
+    std::printf("code and records cost.\n");
+    std::printf("Target: load..unload <= %.2f times the entry + imports library: %d of %d modules within.\n",
+                load_unload_target, within_least, count);
+    std::printf("Against the library with no code: %d of %d within %.2f times it.\n", within_no_code, count,
+                load_unload_target);
+  } else {
+    std::printf("Target: load..unload <= %.2f times the no-code library: %d of %d modules within.\n",
+                load_unload_target, within_no_code, count);
+  }
+}
+
+// For one module's resources, every step from no code to the module: each
+// library only loaded and unloaded, all in one shuffled run.
+void print_breakdown(const ShippedModule& m, std::mt19937& order) {
+  const Yardsticks& y = *yardsticks_of(m.name);
+  struct Step {
+    const char* what;
+    const char* path;
+    std::vector<double> load_unload;
+  };
+  std::vector<Step> steps = {{"the resources alone, no code", y.resources_only, {}},
+                             {"+ the entry routine, in a code section", y.entry_only, {}},
+                             {"+ the four imports, with their relocations", y.least_module, {}},
+                             {"+ the module's own code and records", m.path.c_str(), {}}};
+  bool warm = false;
+  std::vector<std::function<void(int)>> cycle;
+  for (Step& s : steps) {
+    cycle.push_back([&s, &warm](int) { load_unload_cycle(s.path, warm ? &s.load_unload : nullptr); });
+  }
+  in_shuffled_cycles(cycle, warm_up_cycles, order);
+  warm = true;
+  in_shuffled_cycles(cycle, breakdown_cycles, order);
+
+  std::printf("\nWhere load..unload goes: the libraries from no code to the module %s, the same\n",
+              m.name.c_str());
+  std::printf("resources in each, only loaded and unloaded; median of %d cycles in random order.\n\n",
+              breakdown_cycles);
+  std::printf("%-44s %8s %9s %9s %9s\n", "", "us", "step us", "x no code", "range");
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const double here = median(steps[i].load_unload);
+    char step_text[16] = "";
+    if (i > 0) std::snprintf(step_text, sizeof step_text, "%+.1f", us(here - median(steps[i - 1].load_unload)));
+    std::printf("%-44s %8.1f %9s %8.2fx %9s\n", steps[i].what, us(here), step_text,
+                median_ratio(steps[i].load_unload, steps[0].load_unload),
+                i == 0 ? "" : range_text(ratio_range(steps[i].load_unload, steps[0].load_unload)).c_str());
+  }
+}
 
 }  // namespace
 
@@ -136,65 +318,23 @@ int main() {
       return 1;
     }
   }
+  const double start = now();
   // The sound library as a running host has it: loaded already by another
   // holder, so binding takes a reference and releasing gives it back.
   SetDllDirectoryA(PANEL_SOUND_LIBRARY_DIR);
   HMODULE sound = LoadLibraryA(sound_library_name);
+  print_machine();
+  std::printf("GaugeSound %s.\n", sound ? "loaded by the host" : "absent");
 
-  std::printf("Module files against the same resources in a library with no code\n");
-  std::printf("(overhead = what the code, records, imports and exports add; target <= %zu bytes)\n\n",
-              overhead_target);
-  std::printf("%-14s %9s %15s %9s %8s\n", "module", "file", "same resources", "overhead", "imports");
   std::vector<Calls> calls;
-  for (const ShippedModule& m : shipped_modules()) {
-    const gauge_host::LoadedGauge gauge(m.path);
-    calls.push_back(calls_of(gauge));
-    const PeFile module = PeFile::read(m.path);
-    const PeFile yardstick = PeFile::read(yardsticks_of(m.name)->resources_only);
-    std::size_t imports = 0;
-    for (const auto& [dll, names] : module.imports) imports += names.size();
-    const long overhead = static_cast<long>(module.bytes.size()) - static_cast<long>(yardstick.bytes.size());
-    std::printf("%-14s %9zu %15zu %9ld %8zu  %s\n", m.name.c_str(), module.bytes.size(), yardstick.bytes.size(),
-                overhead, imports,
-                overhead <= static_cast<long>(overhead_target) ? "within target" : "OVER TARGET");
-  }
-  gauge_host::HostServices::instance().clear();
-
-  std::printf("\nRun time: median of %d cycles, each module and its two yardsticks in turn (GaugeSound\n", cycles);
-  std::printf("%s). Microseconds. load..unload is what the library costs the host to have:\n",
-              sound ? "loaded by the host" : "absent");
-  std::printf("LoadLibrary with the import table filled, and FreeLibrary. bind, update and release\n");
-  std::printf("are the calls in between, for which a library without code has no counterpart.\n");
-  std::printf("Yardsticks: the same resources with no code at all; and with only the entry\n");
-  std::printf("routine and the four KERNEL32 imports that every module must have.\n");
-  std::printf("Target: load..unload <= %.2f times the no-code library's.\n\n", load_unload_target);
-  std::printf("%-14s %7s %7s %7s %7s %7s | %7s | %7s %6s | %7s %6s\n", "", "load", "bind", "update", "release",
-              "unload", "load..", "no code", "", "entry +", "");
-  std::printf("%-14s %7s %7s %7s %7s %7s | %7s | %7s %6s | %7s %6s\n", "module", "", "", "", "", "", "unload",
-              "", "ratio", "imports", "ratio");
-  for (std::size_t i = 0; i < shipped_modules().size(); ++i) {
-    const ShippedModule& m = shipped_modules()[i];
-    const Yardsticks& y = *yardsticks_of(m.name);
-    for (int c = 0; c < warm_up_cycles; ++c) {
-      module_cycle(m.path, calls[i], nullptr);
-      yardstick_cycle(y.resources_only, nullptr);
-      yardstick_cycle(y.least_module, nullptr);
-    }
-    Samples samples;
-    std::vector<double> no_code, least;
-    for (int c = 0; c < cycles; ++c) {
-      module_cycle(m.path, calls[i], &samples);
-      yardstick_cycle(y.resources_only, &no_code);
-      yardstick_cycle(y.least_module, &least);
-    }
-    const double own = median(samples.load_unload);
-    const double ratio = own / std::max(median(no_code), 1e-12);
-    const double least_ratio = own / std::max(median(least), 1e-12);
-    std::printf("%-14s %7.1f %7.1f %7.1f %7.1f %7.1f | %7.1f | %7.1f %5.2fx | %7.1f %5.2fx  %s\n", m.name.c_str(),
-                us(median(samples.load)), us(median(samples.bind)), us(median(samples.update)),
-                us(median(samples.release)), us(median(samples.unload)), us(own), us(median(no_code)), ratio,
-                us(median(least)), least_ratio, ratio <= load_unload_target ? "within target" : "OVER TARGET");
-  }
+  print_file_sizes(&calls);
+  std::mt19937 order(20240601);
+  print_run_times(calls, order);
+  print_breakdown(shipped_modules().front(), order);
   if (sound) FreeLibrary(sound);
+
+  std::printf("\n");
+  print_machine();
+  std::printf("bench: %.0f s\n", now() - start);
   return 0;
 }
