@@ -35,11 +35,24 @@ set(GAUGE_MODULE_LINK_OPTIONS
     # Six sections, no more (gauge_module.ld says which and why).
     -Wl,-T,${GAUGE_MODULE_LAYOUT} -Wl,--orphan-handling=error)
 
+# The address a module asks to be loaded at, from its name, in the range
+# ld's automatic choice uses (0x61300000 up, in steps of 256 KiB). Chosen
+# here rather than by ld so that the bench's yardsticks for a module ask for
+# the same address as the module: where a library lands changes what loading
+# it costs, by a few per cent, and the comparison must not measure that.
+function(_gauge_image_base name out_var)
+  string(MD5 hash "${name}")
+  string(SUBSTRING "${hash}" 0 3 slot)
+  math(EXPR base "0x61300000 + ((0x${slot} & 0x3FF) << 18)" OUTPUT_FORMAT HEXADECIMAL)
+  set(${out_var} ${base} PARENT_SCOPE)
+endfunction()
+
 # Compiles and links <target> the way every module is: a DLL of its own
-# layout, without import library, with KERNEL32 for the runtime's calls.
-function(_gauge_link_as_module target)
+# layout, loaded by preference at <image_base>, without import library, with
+# KERNEL32 for the runtime's calls.
+function(_gauge_link_as_module target image_base)
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${GAUGE_MODULE_COMPILE_OPTIONS}>)
-  target_link_options(${target} PRIVATE ${GAUGE_MODULE_LINK_OPTIONS})
+  target_link_options(${target} PRIVATE ${GAUGE_MODULE_LINK_OPTIONS} -Wl,--image-base,${image_base})
   target_link_libraries(${target} PRIVATE kernel32)
   set_target_properties(${target} PROPERTIES
     PREFIX "" LINKER_LANGUAGE CXX LINK_DEPENDS ${GAUGE_MODULE_LAYOUT}
@@ -61,7 +74,8 @@ function(add_gauge_module name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   # The module's own name, which its gauge name must be (record_builders.h).
   target_compile_definitions(${name} PRIVATE GAUGE_MODULE_NAME="${name}")
-  _gauge_link_as_module(${name})
+  _gauge_image_base(${name} image_base)
+  _gauge_link_as_module(${name} ${image_base})
   set_target_properties(${name} PROPERTIES SUFFIX ".gau" OUTPUT_NAME ${name})
   if(G_RESOURCE_DEPENDS)
     set_source_files_properties(${G_RESOURCES} PROPERTIES OBJECT_DEPENDS "${G_RESOURCE_DEPENDS}")
@@ -71,14 +85,14 @@ function(add_gauge_module name)
     set_property(GLOBAL APPEND PROPERTY GAUGE_DIST_MODULES ${name})
     if(G_RESOURCES)
       # `make bench`'s yardsticks for the module, made only when it asks: the
-      # same resource scripts linked the same way into a library with no code
-      # at all, one with only the entry routine, and one with the entry
-      # routine and the imports every module has.
+      # same resource scripts linked the same way, at the same address, into
+      # a library with no code at all, one with only the entry routine, and
+      # one with the entry routine and the imports every module has.
       add_library(${name}_resources_only SHARED EXCLUDE_FROM_ALL ${G_RESOURCES})
       add_library(${name}_entry_only SHARED EXCLUDE_FROM_ALL ${G_RESOURCES} ${GAUGE_ENTRY_ONLY_SOURCE})
       add_library(${name}_least_module SHARED EXCLUDE_FROM_ALL ${G_RESOURCES} ${GAUGE_LEAST_MODULE_SOURCE})
       foreach(yardstick ${name}_resources_only ${name}_entry_only ${name}_least_module)
-        _gauge_link_as_module(${yardstick})
+        _gauge_link_as_module(${yardstick} ${image_base})
         set_target_properties(${yardstick} PROPERTIES SUFFIX ".dll")
       endforeach()
       # No code, so no entry point either.

@@ -164,6 +164,20 @@ void print_machine() {
   }
 }
 
+// Every yardstick must ask for its module's address: where a library lands
+// changes what loading it costs, and the comparison must not measure that.
+bool same_addresses(const ShippedModule& m) {
+  const Yardsticks& y = *yardsticks_of(m.name);
+  const std::uint32_t base = PeFile::read(m.path).image_base;
+  for (const char* path : {y.resources_only, y.entry_only, y.least_module}) {
+    if (PeFile::read(path).image_base != base) {
+      std::printf("bench: %s does not ask for %s's address\n", path, m.name.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 void print_file_sizes(std::vector<Calls>* calls) {
   std::printf("\nModule files against the same resources in a library with no code\n");
   std::printf("(overhead = what the code, records, imports and exports add; target <= %zu bytes)\n\n",
@@ -228,8 +242,10 @@ void print_run_times(const std::vector<Calls>& calls, std::mt19937& order) {
   std::printf("codes 4 and 6), update (every value callback) and release (service code 12) are the\n");
   std::printf("calls in between, which a library without code has nothing to compare with.\n");
   std::printf("Yardsticks: the module's resources with no code at all; and with only the entry routine\n");
-  std::printf("and the four KERNEL32 imports every module must have. range: the lowest and highest\n");
-  std::printf("ratio over five stretches of the cycles, how much the machine's other work moved it.\n\n");
+  std::printf("and the four KERNEL32 imports every module must have; both in the module's layout and\n");
+  std::printf("at its address. ratio: the median of the ratios within each cycle. range: its lowest\n");
+  std::printf("and highest value over five stretches of the cycles, how much the machine's other work\n");
+  std::printf("moved it.\n\n");
   std::printf("%-14s %6s %6s %6s %7s %6s | %6s | %6s %5s %9s | %6s %5s %9s\n", "", "load", "bind", "update",
               "release", "unload", "load..", "no", "", "", "entry +", "", "");
   std::printf("%-14s %6s %6s %6s %7s %6s | %6s | %6s %5s %9s | %6s %5s %9s\n", "module", "", "", "", "", "",
@@ -317,6 +333,7 @@ int main() {
       std::printf("bench: %s has no resources-only library to be measured against\n", m.name.c_str());
       return 1;
     }
+    if (!same_addresses(m)) return 1;
   }
   const double start = now();
   // The sound library as a running host has it: loaded already by another

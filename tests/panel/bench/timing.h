@@ -26,14 +26,20 @@ inline double median(std::vector<double> samples) {
   return samples.empty() ? 0 : samples[samples.size() / 2];
 }
 
-// The ratio of the medians of `a` and `b`, samples taken side by side.
+// How many times `b` sample `a` is, cycle by cycle: the median of the ratios
+// of samples taken in the same cycle, which saw the machine in much the same
+// state, so that its other work cancels out better than in a ratio of
+// medians.
 inline double median_ratio(const std::vector<double>& a, const std::vector<double>& b) {
-  return median(a) / std::max(median(b), 1e-12);
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) ratios.push_back(a[i] / std::max(b[i], 1e-12));
+  return median(ratios);
 }
 
-// How far that ratio moves over the run: the lowest and the highest of it
-// in each of `blocks` consecutive stretches of the samples. A wide range says
-// the machine was busy with something else, and by how much to trust it.
+// How far that ratio moves over the run: its lowest and highest value in
+// `blocks` consecutive stretches of the cycles. A wide range says the machine
+// was busy with something else, and by how much to trust the figure, which
+// lies within it.
 inline std::pair<double, double> ratio_range(const std::vector<double>& a, const std::vector<double>& b,
                                              std::size_t blocks = 5) {
   const std::size_t n = std::min(a.size(), b.size());
