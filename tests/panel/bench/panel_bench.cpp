@@ -130,13 +130,12 @@ void load_unload_cycle(const char* path, std::vector<double>* load_unload) {
 // right after another pays for what that one left behind (in the loader, the
 // address space, the caches), so a fixed order would favour some over others.
 // The order comes from a fixed seed: every run measures the same sequence.
-template <typename Step>
-void in_shuffled_cycles(std::vector<Step>& steps, int count, std::mt19937& order) {
+void in_shuffled_cycles(const std::vector<std::function<void()>>& steps, int count, std::mt19937& order) {
   std::vector<std::size_t> turn(steps.size());
   for (int c = 0; c < count; ++c) {
     for (std::size_t i = 0; i < turn.size(); ++i) turn[i] = i;
     std::shuffle(turn.begin(), turn.end(), order);
-    for (std::size_t i : turn) steps[i](c);
+    for (std::size_t i : turn) steps[i]();
   }
 }
 
@@ -211,10 +210,10 @@ RunTime measure_module(const ShippedModule& m, const Calls& calls, std::mt19937&
   const Yardsticks& y = *yardsticks_of(m.name);
   RunTime r{m.name, {}, {}, {}};
   bool warm = false;
-  auto module = [&](int) { module_cycle(m.path, calls, warm ? &r.samples : nullptr); };
-  auto no_code = [&](int) { load_unload_cycle(y.resources_only, warm ? &r.no_code : nullptr); };
-  auto least = [&](int) { load_unload_cycle(y.least_module, warm ? &r.least : nullptr); };
-  std::vector<std::function<void(int)>> steps = {module, no_code, least};
+  const std::vector<std::function<void()>> steps = {
+      [&] { module_cycle(m.path, calls, warm ? &r.samples : nullptr); },
+      [&] { load_unload_cycle(y.resources_only, warm ? &r.no_code : nullptr); },
+      [&] { load_unload_cycle(y.least_module, warm ? &r.least : nullptr); }};
   in_shuffled_cycles(steps, warm_up_cycles, order);
   warm = true;
   in_shuffled_cycles(steps, cycles, order);
@@ -298,9 +297,9 @@ void print_breakdown(const ShippedModule& m, std::mt19937& order) {
                              {"+ the four imports, with their relocations", y.least_module, {}},
                              {"+ the module's own code and records", m.path.c_str(), {}}};
   bool warm = false;
-  std::vector<std::function<void(int)>> cycle;
+  std::vector<std::function<void()>> cycle;
   for (Step& s : steps) {
-    cycle.push_back([&s, &warm](int) { load_unload_cycle(s.path, warm ? &s.load_unload : nullptr); });
+    cycle.push_back([&s, &warm] { load_unload_cycle(s.path, warm ? &s.load_unload : nullptr); });
   }
   in_shuffled_cycles(cycle, warm_up_cycles, order);
   warm = true;
