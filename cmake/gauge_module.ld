@@ -3,7 +3,7 @@
    byte keeps the protection it would have in GNU ld's usual layout. A loader
    pays for each section at every load; under Wine each one is mapped, read
    and protected on its own, and the usual layout gives a module eight. Here
-   there are six:
+   there are seven:
 
      .rsrc   the bitmaps and the version block. First, so that every library
              made from the same resource script has them at the same place,
@@ -11,11 +11,13 @@
      .text   code: executable, read-only, and nothing else, so that the host
              can tell code from records.
      .rdata  constants: read-only.
-     .idata  everything writable: the import tables that the loader fills,
-             then the records that the host writes and the module's own state
-             (zero-initialised data included, stored as zeros). ld finds the
-             import directory by this section's name, so the import
-             descriptors come first.
+     .data   everything writable: the records that the host writes and the
+             module's own state (zero-initialised data included, stored as
+             zeros).
+     .idata  the import tables that the loader fills. ld finds the import
+             directory by this section's name, and newer binutils (Debian
+             13's) make a section of that name read-only, so the writable
+             records cannot share it.
      .edata  the export directory, which ld also finds by name.
      .reloc  the base relocations, likewise.
 
@@ -53,6 +55,15 @@ SECTIONS
     *(SORT(.rdata$*))
   }
 
+  .data BLOCK(__section_alignment__) :
+  {
+    *(.data)
+    *(SORT(.data$*))
+    *(.bss)
+    *(SORT(.bss$*))
+    *(COMMON)
+  }
+
   .idata BLOCK(__section_alignment__) :
   {
     /* The import descriptors, ended by a null one, then the lookup tables,
@@ -67,11 +78,6 @@ SECTIONS
     __IAT_end__ = .;
     KEEP (SORT(*)(.idata$6))
     KEEP (SORT(*)(.idata$7))
-    *(.data)
-    *(SORT(.data$*))
-    *(.bss)
-    *(SORT(.bss$*))
-    *(COMMON)
   }
 
   .edata BLOCK(__section_alignment__) :
