@@ -32,7 +32,7 @@ set(GAUGE_MODULE_LINK_OPTIONS
     -Wl,--disable-auto-import,--disable-runtime-pseudo-reloc
     -Wl,--exclude-all-symbols
     -Wl,-s
-    # Seven sections, no more (gauge_module.ld says which and why).
+    # Six sections, no more (gauge_module.ld says which and why).
     -Wl,-T,${GAUGE_MODULE_LAYOUT} -Wl,--orphan-handling=error)
 
 # The address a module asks to be loaded at, from its name, in the range

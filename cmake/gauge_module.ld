@@ -1,25 +1,29 @@
 /* How every gauge module, and every library `make bench` measures one
-   against, is laid out: in as few sections as the image can have while each
-   byte keeps the protection it would have in GNU ld's usual layout. A loader
-   pays for each section at every load; under Wine each one is mapped, read
-   and protected on its own, and the usual layout gives a module eight. Here
-   there are seven:
+   against, is laid out: in as few sections as the image can have while code
+   stays apart from data and constants stay read-only. A loader pays for each
+   section at every load; under Wine each one is mapped, read and protected
+   on its own, and GNU ld's usual layout gives a module eight. Here there are
+   six:
 
      .rsrc   the bitmaps and the version block. First, so that every library
              made from the same resource script has them at the same place,
              in the file and in memory.
-     .text   code: executable, read-only, and nothing else, so that the host
-             can tell code from records.
-     .rdata  constants: read-only.
-     .data   everything writable: the records that the host writes and the
-             module's own state (zero-initialised data included, stored as
-             zeros).
-     .idata  the import tables that the loader fills. ld finds the import
-             directory by this section's name, and newer binutils (Debian
-             13's) make a section of that name read-only, so the writable
-             records cannot share it.
-     .edata  the export directory, which ld also finds by name.
+     .text   code, and nothing else, so that the host can tell code from
+             records.
+     .rdata  constants, then the import tables: read-only once loaded (the
+             loader unprotects the address table while it fills it).
+     .data   everything writable: the records the host writes and the
+             module's own state, zero-initialised data stored as zeros.
+     .edata  the export directory, which ld finds by this name.
      .reloc  the base relocations, likewise.
+
+   ld sets a section's protection from its name, so the names above are the
+   ones it knows. It finds the import tables by the symbols .idata$2 (the
+   descriptors), .idata$4 (their end), .idata$5 and .idata$6 (the address
+   table) when they are defined, and writes their values into the image's
+   directory as they are, where offsets from the image base belong: so they
+   are defined as such offsets (binutils 2.40 and 2.44 alike). Were that to
+   go wrong, no module would load.
 
    Nothing is both writable and executable. Any input section this script
    does not place fails the link (--orphan-handling=error) rather than adding
@@ -53,6 +57,19 @@ SECTIONS
   {
     *(.rdata)
     *(SORT(.rdata$*))
+    /* The import descriptors, ended by a null one, then the lookup tables,
+       the address table and the names, in the order of ld's own script. */
+    ".idata$2" = . - __image_base__;
+    KEEP (SORT(*)(.idata$2))
+    KEEP (SORT(*)(.idata$3))
+    LONG (0); LONG (0); LONG (0); LONG (0); LONG (0);
+    ".idata$4" = . - __image_base__;
+    KEEP (SORT(*)(.idata$4))
+    ".idata$5" = . - __image_base__;
+    KEEP (SORT(*)(.idata$5))
+    ".idata$6" = . - __image_base__;
+    KEEP (SORT(*)(.idata$6))
+    KEEP (SORT(*)(.idata$7))
   }
 
   .data BLOCK(__section_alignment__) :
@@ -62,22 +79,6 @@ SECTIONS
     *(.bss)
     *(SORT(.bss$*))
     *(COMMON)
-  }
-
-  .idata BLOCK(__section_alignment__) :
-  {
-    /* The import descriptors, ended by a null one, then the lookup tables,
-       the address table and the names, in the order ld's own script gives
-       them. */
-    KEEP (SORT(*)(.idata$2))
-    KEEP (SORT(*)(.idata$3))
-    LONG (0); LONG (0); LONG (0); LONG (0); LONG (0);
-    KEEP (SORT(*)(.idata$4))
-    __IAT_start__ = .;
-    KEEP (SORT(*)(.idata$5))
-    __IAT_end__ = .;
-    KEEP (SORT(*)(.idata$6))
-    KEEP (SORT(*)(.idata$7))
   }
 
   .edata BLOCK(__section_alignment__) :

@@ -7,9 +7,8 @@
 extern "C" {
 BOOL WINAPI dll_entry(HINSTANCE, DWORD, LPVOID) { return TRUE; }
 
-// Named once each, so that the import table lists them as a module's does;
-// writable data, as no module needs constants for its imports.
-__attribute__((used)) void* least_module_imports[] = {
+// Named once each, so that the import table lists them as a module's does.
+__attribute__((used)) void* const least_module_imports[] = {
     reinterpret_cast<void*>(&LoadLibraryA), reinterpret_cast<void*>(&GetModuleHandleA),
     reinterpret_cast<void*>(&GetProcAddress), reinterpret_cast<void*>(&FreeLibrary)};
 }
