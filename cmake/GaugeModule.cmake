@@ -18,11 +18,13 @@ set(GAUGE_DIST_DIR ${PROJECT_SOURCE_DIR}/dist CACHE PATH "Where finished modules
 
 # Code that runs inside a module: no exceptions, no unwind tables, nothing the
 # compiler would fetch from a C or C++ runtime library, no compiler version
-# strings in the image, and records aligned as the ABI wants them, not padded
-# out to cache lines.
+# strings in the image. Records are aligned as the ABI wants them and code not
+# at all, rather than padded out to cache lines: the functions are small and
+# run a few times per frame, and padding only makes the file longer.
 set(GAUGE_MODULE_COMPILE_OPTIONS
     -O2 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
-    -fno-unwind-tables -fno-stack-protector -fno-threadsafe-statics -fno-ident -malign-data=abi)
+    -fno-unwind-tables -fno-stack-protector -fno-threadsafe-statics -fno-ident -malign-data=abi
+    -falign-functions=1 -falign-jumps=1 -falign-loops=1 -falign-labels=1)
 
 set(GAUGE_MODULE_LINK_OPTIONS
     -nostdlib -nostartfiles
