@@ -10,20 +10,23 @@
              in the file and in memory.
      .text   code, and nothing else, so that the host can tell code from
              records.
-     .rdata  constants, then the import tables: read-only once loaded (the
-             loader unprotects the address table while it fills it).
-     .data   everything writable: the records the host writes and the
-             module's own state, zero-initialised data stored as zeros.
+     .rdata  constants, then the import descriptors, lookup tables and
+             names: read-only.
+     .data   everything writable: the import address table that the loader
+             fills, the records the host writes and the module's own state,
+             zero-initialised data stored as zeros. (A read-only address
+             table would cost a load under Wine as much again as a section:
+             the loader unprotects it and protects it again.)
      .edata  the export directory, which ld finds by this name.
      .reloc  the base relocations, likewise.
 
    ld sets a section's protection from its name, so the names above are the
    ones it knows. It finds the import tables by the symbols .idata$2 (the
-   descriptors), .idata$4 (their end), .idata$5 and .idata$6 (the address
-   table) when they are defined, and writes their values into the image's
-   directory as they are, where offsets from the image base belong: so they
-   are defined as such offsets (binutils 2.40 and 2.44 alike). Were that to
-   go wrong, no module would load.
+   descriptors), .idata$4 (their end), .idata$5 and .idata$6 (the start and
+   end of the address table) when they are defined, and writes their values
+   into the image's directory as they are, where offsets from the image base
+   belong: so they are defined as such offsets (binutils 2.40 and 2.44
+   alike). Were that to go wrong, no module would load.
 
    Nothing is both writable and executable. Any input section this script
    does not place fails the link (--orphan-handling=error) rather than adding
@@ -57,23 +60,23 @@ SECTIONS
   {
     *(.rdata)
     *(SORT(.rdata$*))
-    /* The import descriptors, ended by a null one, then the lookup tables,
-       the address table and the names, in the order of ld's own script. */
+    /* The import descriptors, ended by a null one, the lookup tables and
+       the names; the address table is in .data. */
     ".idata$2" = . - __image_base__;
     KEEP (SORT(*)(.idata$2))
     KEEP (SORT(*)(.idata$3))
     LONG (0); LONG (0); LONG (0); LONG (0); LONG (0);
     ".idata$4" = . - __image_base__;
     KEEP (SORT(*)(.idata$4))
-    ".idata$5" = . - __image_base__;
-    KEEP (SORT(*)(.idata$5))
-    ".idata$6" = . - __image_base__;
     KEEP (SORT(*)(.idata$6))
     KEEP (SORT(*)(.idata$7))
   }
 
   .data BLOCK(__section_alignment__) :
   {
+    ".idata$5" = . - __image_base__;
+    KEEP (SORT(*)(.idata$5))
+    ".idata$6" = . - __image_base__;
     *(.data)
     *(SORT(.data$*))
     *(.bss)

@@ -245,9 +245,9 @@ void print_run_times(const std::vector<Calls>& calls, std::mt19937& order) {
   std::printf("at its address. ratio: the median of the ratios within each cycle. range: its lowest\n");
   std::printf("and highest value over five stretches of the cycles, how much the machine's other work\n");
   std::printf("moved it.\n\n");
-  std::printf("%-14s %6s %6s %6s %7s %6s | %6s | %6s %5s %9s | %6s %5s %9s\n", "", "load", "bind", "update",
+  std::printf("%-14s %6s %6s %6s %7s %6s | %6s | %6s %6s %9s | %6s %6s %9s\n", "", "load", "bind", "update",
               "release", "unload", "load..", "no", "", "", "entry +", "", "");
-  std::printf("%-14s %6s %6s %6s %7s %6s | %6s | %6s %5s %9s | %6s %5s %9s\n", "module", "", "", "", "", "",
+  std::printf("%-14s %6s %6s %6s %7s %6s | %6s | %6s %6s %9s | %6s %6s %9s\n", "module", "", "", "", "", "",
               "unload", "code", "ratio", "range", "imp.", "ratio", "range");
   int within_least = 0, within_no_code = 0;
   for (const RunTime& r : runs) {
@@ -257,7 +257,7 @@ void print_run_times(const std::vector<Calls>& calls, std::mt19937& order) {
     within_no_code += ratio <= load_unload_target;
     within_least += least_ratio <= load_unload_target;
     const bool within = (against_least ? least_ratio : ratio) <= load_unload_target;
-    std::printf("%-14s %6.1f %6.1f %6.1f %7.1f %6.1f | %6.1f | %6.1f %4.2fx %9s | %6.1f %4.2fx %9s  %s\n",
+    std::printf("%-14s %6.1f %6.1f %6.1f %7.1f %6.1f | %6.1f | %6.1f %5.3fx %9s | %6.1f %5.3fx %9s  %s\n",
                 r.module.c_str(), us(median(s.load)), us(median(s.bind)), us(median(s.update)),
                 us(median(s.release)), us(median(s.unload)), us(median(s.load_unload)), us(median(r.no_code)),
                 ratio, range_text(ratio_range(s.load_unload, r.no_code)).c_str(), us(median(r.least)),
