@@ -56,7 +56,7 @@ int check(const VerbOptions& options) {
     const std::string& path = jobs[index].module;
     std::vector<Finding> findings = std::move(outcome.answer.findings);
     if (outcome.end) {
-      findings.push_back(module_end_finding(*outcome.end));
+      findings.push_back(end_finding(*outcome.end));
       code = worst(code, exit_code_of(*outcome.end));
     }
     for (const Finding& f : findings) {

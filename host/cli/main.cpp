@@ -10,7 +10,7 @@
 #include "host/cli/module_jobs.h"
 #include "host/cli/verbs.h"
 #include "host/isolation/worker.h"
-#include "host/loading/crash_report.h"
+#include "host/isolation/crash_report.h"
 #include "host/model/exit_codes.h"
 #include "host/model/host_error.h"
 
@@ -32,25 +32,16 @@ bool all_ascii(int argc, char** argv) {
   return true;
 }
 
-// A module run in this process (--in-process) whose code did not come back.
-void print_end(const std::string* module, const gauge_host::ModuleEnd& end) {
-  const std::string text =
-      module != nullptr ? gauge_host::cli::end_text(*module, end) : gauge_host::describe_end(end, "");
-  std::fprintf(stderr, "gauge-host: %s\n", text.c_str());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   // Started by a gauge-host of its own to run one job (see worker.h).
-  if (argc == 4 && argv[1] == std::string(gauge_host::worker_flag)) {
-    gauge_host::report_module_crashes();
+  if (argc == 4 && argv[1] == std::string(gauge_host::worker_flag))
     gauge_host::serve_as_worker(argv[2], argv[3], &gauge_host::cli::job_of);
-  }
   // The same bytes on every platform: lines end in LF, not CR LF.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
-  gauge_host::report_module_crashes(&print_end);
+  gauge_host::report_module_crashes();
   // The manifest makes UTF-8 the code page; a Windows too old to honour it
   // has already replaced every letter its own code page lacks.
   if (GetACP() != CP_UTF8 && !all_ascii(argc, argv)) {

@@ -6,7 +6,6 @@
 #include "host/cli/verb_options.h"
 #include "host/model/exit_codes.h"
 #include "host/model/host_error.h"
-#include "host/simulation/mouse_actions.h"
 
 namespace gauge_host::cli {
 
@@ -14,8 +13,6 @@ void answer_with(const char* verb, AnswerSink& answer, const std::function<int()
   int code = exit_fault;
   try {
     code = body();
-  } catch (const ModuleFault&) {
-    throw;
   } catch (const UsageError& error) {
     answer.error(usage_line(verb, error.what()));
     code = exit_usage;
@@ -32,17 +29,11 @@ JobOutcome run_one(const Job& job, JobFunction run, const IsolationOptions& opti
   return result;
 }
 
-int exit_code_of(const ModuleEnd& end) { return end.kind == EndKind::hang ? exit_timed_out : exit_crashed; }
-
-std::string end_text(const std::string& module, const ModuleEnd& end) {
-  return module + ": " + describe_end(end, mouse_action_name(end.stage.action));
-}
-
 int report_errors(const std::string& module, const JobOutcome& outcome) {
   std::fflush(stdout);
   for (const std::string& line : outcome.answer.errors) std::fprintf(stderr, "%s\n", line.c_str());
   if (outcome.end) {
-    std::fprintf(stderr, "gauge-host: %s\n", end_text(module, *outcome.end).c_str());
+    std::fprintf(stderr, "%s\n", end_line(&module, *outcome.end).c_str());
     return exit_code_of(*outcome.end);
   }
   return outcome.answer.exit_code;

@@ -16,15 +16,11 @@ namespace gauge_host::cli {
 
 // Runs `body` as a job's work; what it returns is the job's exit code. A
 // UsageError becomes the verb's usage line and exit code 2, any other error
-// its one line and exit code 1; a ModuleFault passes to whoever runs the job.
+// its one line and exit code 1; an EntryRoutineException passes to whoever
+// runs the job.
 void answer_with(const char* verb, AnswerSink& answer, const std::function<int()>& body);
 
 JobOutcome run_one(const Job& job, JobFunction run, const IsolationOptions& options);
-
-// 4 for a module that ran out of time, 3 for every other end.
-int exit_code_of(const ModuleEnd& end);
-// "MODULE: crashed in the callback of click area 1 (action left): exception ..."
-std::string end_text(const std::string& module, const ModuleEnd& end);
 
 // Prints the outcome's lines for standard error (the job's own, or the one
 // naming how its module ended) and returns the exit code it stands for.

@@ -47,7 +47,7 @@ int preview(const VerbOptions& options) {
     const Answer& answer = outcome.answer;
     if (outcome.end || answer.exit_code != exit_sound) {
       // One line for each module not shown; its section says the same.
-      std::string why = outcome.end ? end_text(module, *outcome.end) : "";
+      std::string why = outcome.end ? end_line(&module, *outcome.end) : "";
       if (!outcome.end) why = answer.errors.empty() ? module + ": the host cannot show it" : answer.errors.front();
       if (why.starts_with("gauge-host: ")) why.erase(0, 12);
       std::fflush(stdout);

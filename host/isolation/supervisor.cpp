@@ -11,7 +11,7 @@
 
 #include "host/isolation/wire.h"
 #include "host/isolation/worker.h"
-#include "host/loading/crash_report.h"
+#include "host/isolation/crash_report.h"
 #include "host/model/exit_codes.h"
 #include "host/model/host_error.h"
 
@@ -190,10 +190,10 @@ class Worker {
     if (outcome.answer.complete) return outcome;
 
     ModuleEnd end;
-    const auto stage = status_->stage;
-    end.stage.stage = stage <= static_cast<std::uint32_t>(Stage::unloading) ? static_cast<Stage>(stage) : Stage::host;
-    end.stage.number = status_->number;
-    end.stage.action = status_->action;
+    const std::uint32_t stage = status_->stage.stage;
+    end.stage.stage = stage <= static_cast<std::uint32_t>(last_stage) ? static_cast<Stage>(stage) : Stage::host;
+    end.stage.number = status_->stage.number;
+    end.stage.action = status_->stage.action;
     DWORD exit_code = 0;
     GetExitCodeProcess(process_.get(), &exit_code);
     const auto recorded = static_cast<EndKind>(status_->end);
@@ -271,8 +271,8 @@ void run_here(const std::vector<Job>& jobs, JobFunction run, double time_limit,
       } limit(time_limit);
       try {
         run(jobs[i], collector);
-      } catch (const ModuleFault& fault) {
-        outcome.end = fault.end();
+      } catch (const EntryRoutineException& entry) {
+        outcome.end = end_of(entry);
       }
     }
     outcome.answer = std::move(collector.answer);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "host/isolation/job.h"
-#include "host/loading/module_fault.h"
+#include "host/isolation/module_end.h"
 
 namespace gauge_host {
 
@@ -33,7 +33,7 @@ struct JobOutcome {
 
 // Runs every job and hands each outcome to `each` in the order of `jobs`, as
 // soon as it and all before it are known. In process, `run` is called
-// directly and a ModuleFault it throws becomes the outcome's end.
+// directly and an EntryRoutineException it throws becomes the outcome's end.
 void run_jobs(const std::vector<Job>& jobs, JobFunction run, const IsolationOptions& options,
               const std::function<void(std::size_t index, JobOutcome& outcome)>& each);
 

@@ -7,7 +7,7 @@
 #include <exception>
 
 #include "host/isolation/wire.h"
-#include "host/loading/crash_report.h"
+#include "host/isolation/crash_report.h"
 #include "host/model/exit_codes.h"
 
 namespace gauge_host {
@@ -69,7 +69,7 @@ void serve_as_worker(const std::string& answer_handle, const std::string& status
   HANDLE status_map = handle_from(status_handle);
   auto* status = static_cast<WorkerStatus*>(MapViewOfFile(status_map, FILE_MAP_WRITE, 0, 0, sizeof(WorkerStatus)));
   if (status == nullptr) stop(exit_usage);
-  mirror_stages_to(status);
+  report_module_crashes(status);
 
   PipeSink sink(answer_pipe);
   sink.send(RecordKind::started, {});
@@ -83,8 +83,8 @@ void serve_as_worker(const std::string& answer_handle, const std::string& status
   if (run == nullptr) stop(exit_usage);
   try {
     run(job, sink);
-  } catch (const ModuleFault& fault) {
-    module_ended(fault.end());
+  } catch (const EntryRoutineException& entry) {
+    module_ended(end_of(entry));
   } catch (const std::exception& error) {
     sink.error(std::string("gauge-host: ") + error.what());
     sink.done(exit_fault);

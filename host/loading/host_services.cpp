@@ -7,7 +7,7 @@
 #include <new>
 #include <utility>
 
-#include "host/loading/crash_report.h"
+#include "host/loading/module_exceptions.h"
 #include "runtime/records.h"
 
 namespace gauge_host {
@@ -30,11 +30,8 @@ std::uint32_t GAUGE_CALL look_up_variable(VariableRecord* record) {
 
 template <unsigned Index>
 void GAUGE_CALL trap() {
-  ModuleEnd end;
-  end.kind = EndKind::bad_host_call;
-  end.stage = current_stage();
-  end.host_entry = Index * 4;
-  module_ended(end);
+  const ULONG_PTR entry = Index * 4;
+  RaiseException(forbidden_host_call_code, EXCEPTION_NONCONTINUABLE, 1, &entry);
 }
 
 template <unsigned... Index>

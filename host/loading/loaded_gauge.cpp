@@ -5,7 +5,7 @@
 #include "host/model/host_error.h"
 #include "host/loading/host_services.h"
 #include "host/loading/model_reader.h"
-#include "host/loading/module_fault.h"
+#include "host/loading/module_exceptions.h"
 #include "host/loading/module_image.h"
 #include "host/loading/module_file.h"
 #include "host/loading/module_resources.h"
@@ -22,12 +22,16 @@ struct LoadWatch {
   static inline bool seen = false;
   static inline std::uint32_t code = 0;
   static inline std::uint32_t address = 0;
+  static inline std::uint32_t detail = 0;
 
   static LONG CALLBACK first_chance(EXCEPTION_POINTERS* info) {
     if (!seen && current_stage().stage == Stage::loading) {
       seen = true;
       code = static_cast<std::uint32_t>(info->ExceptionRecord->ExceptionCode);
       address = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(info->ExceptionRecord->ExceptionAddress));
+      detail = info->ExceptionRecord->NumberParameters > 0
+                   ? static_cast<std::uint32_t>(info->ExceptionRecord->ExceptionInformation[0])
+                   : 0;
     }
     return EXCEPTION_CONTINUE_SEARCH;
   }
@@ -89,14 +93,7 @@ LoadedGauge::LoadedGauge(const std::string& path) : path_(path) {
     error = GetLastError();
   }
   if (module_ == nullptr) {
-    if (LoadWatch::seen) {
-      ModuleEnd end;
-      end.code = LoadWatch::code;
-      end.kind = end.code == stack_overflow_code ? EndKind::stack_overflow : EndKind::crash;
-      end.address = LoadWatch::address;
-      end.stage = {Stage::loading};
-      throw ModuleFault(path, end);
-    }
+    if (LoadWatch::seen) throw EntryRoutineException{LoadWatch::code, LoadWatch::address, LoadWatch::detail};
     throw HostError(path, "the loader refused it: " + windows_error_text(error));
   }
   try {

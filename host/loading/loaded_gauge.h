@@ -25,7 +25,8 @@ namespace gauge_host {
 class LoadedGauge {
  public:
   // Throws HostError with a one-line message naming the file and the fault;
-  // ModuleFault when the entry routine raised an exception the loader caught.
+  // EntryRoutineException when the entry routine raised an exception the
+  // loader caught.
   explicit LoadedGauge(const std::string& path);
   ~LoadedGauge();
   LoadedGauge(const LoadedGauge&) = delete;

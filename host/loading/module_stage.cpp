@@ -5,7 +5,7 @@ namespace {
 
 StageMark current;
 const std::string* module = nullptr;
-WorkerStatus* mirror = nullptr;
+StageRecord* mirror = nullptr;
 
 void set(const std::string* new_module, StageMark mark) {
   module = new_module;
@@ -46,11 +46,9 @@ InStage::~InStage() { set(previous_module_, previous_); }
 StageMark current_stage() { return current; }
 const std::string* current_module() { return module; }
 
-void mirror_stages_to(WorkerStatus* status) {
-  mirror = status;
+void mirror_stages_to(StageRecord* record) {
+  mirror = record;
   set(module, current);
 }
-
-WorkerStatus* stage_mirror() { return mirror; }
 
 }  // namespace gauge_host

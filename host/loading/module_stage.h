@@ -1,7 +1,8 @@
 // Which step of a module's life the host is in at each moment: one of the
 // module's entries (its entry routine, a life-cycle entry, the service
-// handler, a value or click callback) or one of the host's own steps. When a
-// module's code never comes back, the stage names where.
+// handler, a value or click callback) or one of the host's own steps. The
+// host marks each step; what a module's end was and how it is told is for
+// the layer that supervises modules.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@ enum class Stage : std::uint32_t {
   drawing,         // the host drawing the gauge
   unloading,       // the loader and the entry routine at unload
 };
+inline constexpr Stage last_stage = Stage::unloading;
 
 struct StageMark {
   Stage stage = Stage::host;
@@ -32,28 +34,12 @@ struct StageMark {
   bool in_module_code() const;
 };
 
-// How a module's code failed to come back (see ModuleEnd), as a worker
-// records it for the process that supervises it.
-enum class EndKind : std::uint32_t {
-  none = 0,
-  crash,           // an exception nothing handled; code and address
-  stack_overflow,  // exception 0xC00000FD
-  exit,            // ended the process before answering; code: its exit code
-  hang,            // did not answer within the time limit
-  bad_host_call,   // called a host service table entry gauges must not use
-  answer_too_large,
-};
-
-// Shared between a worker and its supervisor: the worker writes it as it
-// goes, the supervisor reads it once the worker has ended or been stopped.
-struct WorkerStatus {
+// The current mark where another process can read it (a worker's status
+// block): written field by field as the host goes.
+struct StageRecord {
   volatile std::uint32_t stage;
   volatile std::uint32_t number;
   volatile std::uint32_t action;
-  volatile std::uint32_t end;      // an EndKind the worker recorded itself
-  volatile std::uint32_t code;     // exception code
-  volatile std::uint32_t address;  // exception address
-  volatile std::uint32_t detail;   // byte offset of a forbidden host entry
 };
 
 // Marks a span of the host's work on `module`; the mark before it comes back
@@ -74,8 +60,7 @@ StageMark current_stage();
 // The module whose stage is current, or null between modules.
 const std::string* current_module();
 
-// A worker copies every stage into `status`, where its supervisor reads it.
-void mirror_stages_to(WorkerStatus* status);
-WorkerStatus* stage_mirror();
+// Copies every mark from now on into `record`.
+void mirror_stages_to(StageRecord* record);
 
 }  // namespace gauge_host

@@ -11,7 +11,6 @@
 #include "host/model/host_error.h"
 #include "host/reports/gauge_names.h"
 #include "host/simulation/gauge_session.h"
-#include "host/simulation/mouse_actions.h"
 #include "runtime/records.h"
 
 namespace gauge_host {
@@ -273,19 +272,6 @@ class Checker {
   bool pictures_sound_ = true;
 };
 
-std::string module_end_id(const ModuleEnd& end) {
-  switch (end.kind) {
-    case EndKind::crash: return std::string("crash-in-") + stage_id(end.stage.stage);
-    case EndKind::stack_overflow: return std::string("stack-overflow-in-") + stage_id(end.stage.stage);
-    case EndKind::exit: return std::string("exit-in-") + stage_id(end.stage.stage);
-    case EndKind::hang: return std::string("hang-in-") + stage_id(end.stage.stage);
-    case EndKind::bad_host_call: return std::string("bad-host-call-in-") + stage_id(end.stage.stage);
-    case EndKind::answer_too_large:
-    case EndKind::none: break;
-  }
-  return "answer-too-large";
-}
-
 }  // namespace
 
 std::vector<double> telling_values(const GaugeModel& gauge) {
@@ -313,28 +299,12 @@ std::vector<double> telling_values(const GaugeModel& gauge) {
   return telling;
 }
 
-Finding module_end_finding(const ModuleEnd& end) {
-  return {Severity::fault, module_end_id(end), describe_end(end, mouse_action_name(end.stage.action))};
-}
-
 const std::vector<FindingKind>& finding_kinds() {
   static const std::vector<FindingKind> kinds = [] {
+    // A module's code that did not come back is KIND-in-STAGE (check's help
+    // says which), or one of these.
     std::vector<FindingKind> all = record_kinds();
-    const struct {
-      const char* id;
-      const char* meaning;
-    } ends[] = {
-        {"crash-in-", "the module's code (or the host's, on its data) crashed"},
-        {"stack-overflow-in-", "the module's code overflowed its stack"},
-        {"exit-in-", "the module's code ended the process before the host had its answer"},
-        {"hang-in-", "the module's code did not come back within the time limit"},
-        {"bad-host-call-in-", "the module's code called a host service table entry gauges must not use"},
-    };
-    const Stage stages[] = {Stage::loading, Stage::reading, Stage::startup, Stage::service, Stage::value,
-                            Stage::drawing, Stage::click,   Stage::unloading, Stage::host};
-    for (const auto& end : ends)
-      for (const Stage stage : stages)
-        all.push_back({std::string(end.id) + stage_id(stage), Severity::fault, end.meaning});
+    all.push_back({"memory-limit", Severity::fault, "the module's code used more memory than a worker may"});
     all.push_back({"answer-too-large", Severity::fault, "the module made the host's answer larger than it takes"});
     return all;
   }();
@@ -350,8 +320,6 @@ void check_module(const std::string& path, const FindingSink& sink) {
   try {
     const LoadedGauge gauge(path);
     Checker(gauge, sink).run();
-  } catch (const ModuleFault&) {
-    throw;
   } catch (const HostError& error) {
     sink({Severity::fault, "module-refused", refused(error.what())});
   } catch (const std::exception& error) {
@@ -361,11 +329,7 @@ void check_module(const std::string& path, const FindingSink& sink) {
 
 std::vector<Finding> check_module(const std::string& path) {
   std::vector<Finding> findings;
-  try {
-    check_module(path, [&](const Finding& f) { findings.push_back(f); });
-  } catch (const ModuleFault& fault) {
-    findings.push_back(module_end_finding(fault.end()));
-  }
+  check_module(path, [&](const Finding& f) { findings.push_back(f); });
   return findings;
 }
 

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "host/loading/loaded_gauge.h"
-#include "host/loading/module_fault.h"
 #include "host/reports/finding.h"
 
 namespace gauge_host {
@@ -20,9 +19,9 @@ namespace gauge_host {
 using FindingSink = std::function<void(const Finding&)>;
 
 // Loads the module and checks it; a module that does not load is one fault.
-// Each finding goes to `sink` as soon as it is made. A ModuleFault (the
-// loader caught an exception in the entry routine) passes through, so that
-// it counts as the crash it is; the second form makes it the last finding.
+// Each finding goes to `sink` as soon as it is made. An
+// EntryRoutineException (the loader caught an exception in the entry
+// routine) passes through, so that it counts as the crash it is.
 void check_module(const std::string& path, const FindingSink& sink);
 std::vector<Finding> check_module(const std::string& path);
 
@@ -30,9 +29,6 @@ std::vector<Finding> check_module(const std::string& path);
 // needle map and icon range, the travel ends of every lever the event table
 // knows, and NaN last.
 std::vector<double> telling_values(const GaugeModel& gauge);
-
-// The finding of a module whose code did not come back.
-Finding module_end_finding(const ModuleEnd& end);
 
 struct FindingKind {
   std::string id;

@@ -9,7 +9,6 @@
 #include "common/xml_text.h"
 #include "host/draw/area_outlines.h"
 #include "host/simulation/gauge_session.h"
-#include "host/loading/module_fault.h"
 #include "host/model/host_error.h"
 #include "host/model/path_text.h"
 #include "host/reports/output_file.h"
@@ -133,8 +132,6 @@ PreviewSection preview_section(const std::string& module_path, const PictureSink
               "</figcaption></figure>\n";
     }
     html += "</div>\n";
-  } catch (const ModuleFault&) {
-    throw;  // worded with its stage by whoever runs the module
   } catch (const HostError& error) {
     return {preview_failed_section(module_path, error.what()), error.what()};
   }

@@ -1,4 +1,4 @@
-#include "host/loading/crash_report.h"
+#include "host/isolation/crash_report.h"
 
 #include <windows.h>
 
@@ -11,11 +11,11 @@
 namespace gauge_host {
 namespace {
 
-void print_plainly(const std::string* module, const ModuleEnd& end) {
-  if (module != nullptr)
-    std::fprintf(stderr, "gauge-host: %s: %s\n", module->c_str(), end_summary(end).c_str());
-  else
-    std::fprintf(stderr, "gauge-host: %s\n", end_summary(end).c_str());
+WorkerStatus* status = nullptr;
+
+void print_end(const std::string* module, const ModuleEnd& end) {
+  std::fprintf(stderr, "%s\n", end_line(module, end).c_str());
+  std::fflush(stderr);
 }
 
 // The line is written by a thread of its own, started beforehand: the thread
@@ -23,7 +23,6 @@ void print_plainly(const std::string* module, const ModuleEnd& end) {
 // and one that hangs in an entry routine holds the loader's lock, without
 // which no new thread starts. The same thread keeps the time limit.
 struct Reporter {
-  EndPrinter print = &print_plainly;
   HANDLE asked = nullptr;   // a fault to report
   HANDLE rearm = nullptr;   // the time limit was set or taken away
   HANDLE done = nullptr;
@@ -50,8 +49,7 @@ struct Reporter {
         r.end.time_limit = r.limit;
         r.module = current_module();
       }
-      r.print(r.module, r.end);
-      std::fflush(stderr);
+      print_end(r.module, r.end);
       SetEvent(r.done);
       if (woke == WAIT_TIMEOUT) TerminateProcess(GetCurrentProcess(), exit_timed_out);
       return 0;
@@ -62,21 +60,22 @@ struct Reporter {
 Reporter reporter;
 
 LONG WINAPI last_chance(EXCEPTION_POINTERS* info) {
-  ModuleEnd end;
-  end.code = static_cast<std::uint32_t>(info->ExceptionRecord->ExceptionCode);
-  end.kind = end.code == stack_overflow_code ? EndKind::stack_overflow : EndKind::crash;
-  end.address = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(info->ExceptionRecord->ExceptionAddress));
-  end.stage = current_stage();
-  module_ended(end);
+  const EXCEPTION_RECORD& record = *info->ExceptionRecord;
+  module_ended(end_of_exception(
+      static_cast<std::uint32_t>(record.ExceptionCode),
+      static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(record.ExceptionAddress)),
+      record.NumberParameters > 0 ? static_cast<std::uint32_t>(record.ExceptionInformation[0]) : 0, current_stage()));
 }
 
 }  // namespace
 
-void report_module_crashes(EndPrinter print) {
+void report_module_crashes(WorkerStatus* worker_status) {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
   SetUnhandledExceptionFilter(&last_chance);
-  if (print != nullptr && reporter.asked == nullptr) {
-    reporter.print = print;
+  status = worker_status;
+  if (status != nullptr) {
+    mirror_stages_to(&status->stage);
+  } else if (reporter.asked == nullptr) {
     reporter.asked = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     reporter.rearm = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     reporter.done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -106,10 +105,10 @@ void stop_time_limit() {
 
 void module_ended(const ModuleEnd& end) {
   // Stopped at once: no entry routine runs again on the way out.
-  if (WorkerStatus* status = stage_mirror()) {
-    status->stage = static_cast<std::uint32_t>(end.stage.stage);
-    status->number = end.stage.number;
-    status->action = end.stage.action;
+  if (status != nullptr) {
+    status->stage.stage = static_cast<std::uint32_t>(end.stage.stage);
+    status->stage.number = end.stage.number;
+    status->stage.action = end.stage.action;
     status->code = end.code;
     status->address = end.address;
     status->detail = end.host_entry;
@@ -124,8 +123,7 @@ void module_ended(const ModuleEnd& end) {
     SetEvent(reporter.asked);
     WaitForSingleObject(reporter.done, 10000);
   } else {
-    print_plainly(current_module(), end);
-    std::fflush(stderr);
+    print_end(current_module(), end);
   }
   TerminateProcess(GetCurrentProcess(), code);
   for (;;) Sleep(INFINITE);
