@@ -116,3 +116,15 @@ const PeExport* PeFile::find_export(const std::string& name) const {
   }
   return nullptr;
 }
+
+void PeFile::put_u32_at_rva(std::uint32_t rva, std::uint32_t value) { put32(bytes, file_offset(rva), value); }
+
+std::uint32_t get32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | bytes.at(at + i);
+  return value;
+}
+
+void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<std::uint8_t>(value >> (8 * i));
+}

@@ -46,5 +46,11 @@ struct PeFile {
 
   std::uint32_t file_offset(std::uint32_t rva) const;  // throws when unmapped
   std::uint32_t u32_at_rva(std::uint32_t rva) const;
+  void put_u32_at_rva(std::uint32_t rva, std::uint32_t value);  // throws when unmapped
   const PeExport* find_export(const std::string& name) const;
 };
+
+// Little-endian dwords in a file's bytes, for the suites that patch copies of
+// modules; both throw std::out_of_range past the end.
+std::uint32_t get32(const std::vector<std::uint8_t>& bytes, std::size_t at);
+void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value);

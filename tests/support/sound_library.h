@@ -1,5 +1,5 @@
 // Chooses which GaugeSound.dll the modules find, and counts what the test
-// sound libraries report (see tests/sound).
+// sound libraries report (see tests/fixtures/sound).
 #pragma once
 
 enum class SoundLibrary {

@@ -1,0 +1,65 @@
+// make bench: what running every module's code in a worker process of its
+// own costs. `gauge-host check` over all shipped modules, isolated (the
+// default) and in one process (--in-process), runs alternating; prints the
+// medians and their ratio against the target. A report, not a test.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/bench/timing.h"
+#include "tests/support/shipped_modules.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+constexpr int runs = 7;
+constexpr double ratio_target = 4.0;
+
+// Seconds for one whole run of the program; fails loudly when the check
+// itself does not pass, since a figure for a failing run means nothing.
+double timed_check(const std::vector<std::string>& arguments) {
+  const double start = now();
+  const ProgramResult run = run_program(GAUGE_HOST_EXE, arguments);
+  const double seconds = now() - start;
+  if (run.exit_code != 0) {
+    std::fprintf(stderr, "isolation bench: check exited with %lu:\n%s%s", run.exit_code, run.out.c_str(),
+                 run.err.c_str());
+    std::exit(1);
+  }
+  return seconds;
+}
+
+}  // namespace
+
+int main() {
+  if (shipped_modules().empty()) {
+    std::puts("isolation bench: the build ships no module yet");
+    return 0;
+  }
+  std::vector<std::string> isolated = {"check"};
+  for (const ShippedModule& m : shipped_modules()) isolated.push_back(m.path);
+  std::vector<std::string> in_process = isolated;
+  in_process.insert(in_process.begin() + 1, "--in-process");
+
+  timed_check(isolated);  // a first run starts Wine's server and fills the caches
+  std::vector<double> apart, together;
+  for (int i = 0; i < runs; ++i) {
+    apart.push_back(timed_check(isolated));
+    together.push_back(timed_check(in_process));
+  }
+  const double a = median(apart), t = median(together);
+  SYSTEM_INFO system = {};
+  GetSystemInfo(&system);
+  std::printf(
+      "check of the %zu shipped modules, median of %d runs on %lu processor(s):\n"
+      "  each module in a worker of its own  %7.3f s\n"
+      "  all in one process (--in-process)   %7.3f s\n"
+      "  isolation costs %.2f times the time (target: at most %.0f) %s\n",
+      shipped_modules().size(), runs, static_cast<unsigned long>(system.dwNumberOfProcessors), a, t, a / t,
+      ratio_target, a / t <= ratio_target ? "ok" : "OVER");
+  return 0;
+}

@@ -1,0 +1,216 @@
+// kel_levers loaded as the host loads it: its element chain and slider
+// fields read both through the host's model and as raw records in the
+// mapped image, its mouse-area list, and its callbacks called through the
+// records' own addresses.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/loading/host_services.h"
+#include "host/loading/loaded_gauge.h"
+#include "runtime/records.h"
+#include "tests/gauges/levers/lever_table.h"
+#include "tests/support/value_cases.h"
+
+namespace {
+
+using gauge_host::ElementKind;
+using gauge_host::ElementModel;
+using gauge_host::HostCall;
+using gauge_host::HostServices;
+using gauge_host::LoadedGauge;
+
+template <typename Record>
+const Record& record_at(const LoadedGauge& gauge, std::uint32_t rva) {
+  return *reinterpret_cast<const Record*>(gauge.base() + rva);
+}
+
+std::uint32_t rva_of(const LoadedGauge& gauge, const void* address) {
+  return address ? static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address) - gauge.base())
+                 : 0;
+}
+
+// The chain as a list: background first, then each element's one child.
+std::vector<const ElementModel*> chain(const LoadedGauge& gauge) {
+  std::vector<const ElementModel*> elements;
+  for (const ElementModel* e = &gauge.model().root;; e = &e->children[0]) {
+    elements.push_back(e);
+    if (e->children.size() != 1) break;
+  }
+  return elements;
+}
+
+class LeverRecords : public ::testing::Test {
+ protected:
+  LoadedGauge gauge{levers_path};
+};
+
+TEST_F(LeverRecords, HeaderNamesTheGaugeAndThePlainServiceHandler) {
+  const gauge_host::GaugeModel& model = gauge.model();
+  EXPECT_EQ(model.name, "kel_levers");
+  EXPECT_EQ(model.header_version, gauge_header_version);
+  EXPECT_EQ(model.width_mm, gauge_width_mm);
+  EXPECT_EQ(model.tooltip(), "Throttle Control Unit");
+
+  // The plain handler reacts to no code by calling the host.
+  HostServices::instance().clear();
+  for (std::uint32_t code : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 10u, 12u}) gauge.service(code);
+  EXPECT_TRUE(HostServices::instance().take_calls().empty());
+}
+
+TEST_F(LeverRecords, ChainIsBackgroundThenTheFourKnobsInOrder) {
+  const std::vector<const ElementModel*> elements = chain(gauge);
+  ASSERT_EQ(elements.size(), 5u);
+  EXPECT_TRUE(elements.back()->children.empty());
+
+  const ElementModel& background = *elements[0];
+  EXPECT_EQ(background.kind, ElementKind::static_image);
+  EXPECT_EQ(background.bitmap_id, 0x100u);
+  EXPECT_EQ(background.position, (gauge_host::Point{0, 0}));
+
+  std::set<std::uint32_t> failure_lists;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const ElementModel& e = *elements[i];
+    SCOPED_TRACE("element " + std::to_string(i + 1));
+    EXPECT_EQ(e.reference, (gauge_host::Point{0, 0}));
+    EXPECT_EQ(e.image_flags, image_flags_plain);
+    EXPECT_TRUE(failure_lists.insert(e.failure_list_rva).second) << "failure list shared";
+    const auto& failures = record_at<FailureList>(gauge, e.failure_list_rva);
+    EXPECT_EQ(failures.zero[0] | failures.zero[1] | failures.zero[2], 0u);
+
+    const auto& header = record_at<ElementHeader>(gauge, e.rva);
+    EXPECT_EQ(rva_of(gauge, header.gauge), gauge.model().header_rva);
+    if (i + 1 < elements.size()) {
+      // A next-element list of one child: the child, then a null address.
+      ASSERT_NE(header.next, nullptr);
+      EXPECT_EQ(rva_of(gauge, header.next[0]), elements[i + 1]->rva);
+      EXPECT_EQ(header.next[1], nullptr);
+    } else {
+      EXPECT_EQ(header.next, nullptr);
+    }
+    if (i > 0) {
+      const KnobRow& knob = knob_rows()[i - 1];
+      EXPECT_EQ(e.kind, ElementKind::slider) << knob.name;
+      EXPECT_EQ(e.bitmap_id, knob.bitmap) << knob.name;
+      EXPECT_EQ(e.position, (gauge_host::Point{knob.x, knob.y})) << knob.name;
+    }
+  }
+  // The background record is the 96-byte form: header, then nine zero dwords.
+  const auto& root = record_at<StaticImageElement>(gauge, background.rva);
+  for (std::uint32_t word : root.zero) EXPECT_EQ(word, 0u);
+}
+
+TEST_F(LeverRecords, SlidersMoveOnlyVerticallyByTheirVariablesAndScales) {
+  const std::vector<const ElementModel*> elements = chain(gauge);
+  ASSERT_EQ(elements.size(), 5u);
+  for (std::size_t i = 0; i < knob_rows().size(); ++i) {
+    const KnobRow& knob = knob_rows()[i];
+    SCOPED_TRACE(knob.name);
+    const auto& slider = record_at<SliderElement>(gauge, elements[i + 1]->rva);
+    EXPECT_EQ(slider.header.kind, kind::slider);
+    EXPECT_EQ(slider.horizontal.id, 0u);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(slider.horizontal_scale), 0u);
+    EXPECT_EQ(slider.vertical.id, knob.variable);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(slider.vertical_scale), knob.scale_bits)
+        << std::hex << std::bit_cast<std::uint64_t>(slider.vertical_scale);
+
+    // Besides the ids both records hold zeros and 0.0 until the host writes.
+    for (const VariableRecord* record : {&slider.horizontal, &slider.vertical}) {
+      EXPECT_EQ(record->pointer, nullptr);
+      EXPECT_EQ(record->type, 0u);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(record->value), 0u);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(record->previous), 0u);
+    }
+
+    // Every dword but the named fields is zero.
+    const std::set<std::size_t> named = {
+        offsetof(SliderElement, header.kind), offsetof(SliderElement, header.bitmap_id),
+        offsetof(SliderElement, header.x), offsetof(SliderElement, header.y),
+        offsetof(SliderElement, header.gauge), offsetof(SliderElement, header.next),
+        offsetof(SliderElement, header.failures), offsetof(SliderElement, header.image_flags),
+        offsetof(SliderElement, vertical.id), offsetof(SliderElement, vertical_scale),
+        offsetof(SliderElement, vertical_scale) + 4, offsetof(SliderElement, horizontal_callback),
+        offsetof(SliderElement, vertical_callback)};
+    std::uint32_t words[sizeof(SliderElement) / 4];
+    std::memcpy(words, &slider, sizeof words);
+    for (std::size_t offset = 0; offset < sizeof(SliderElement); offset += 4) {
+      if (!named.contains(offset)) {
+        EXPECT_EQ(words[offset / 4], 0u) << "offset 0x" << std::hex << offset;
+      }
+    }
+    EXPECT_NE(slider.horizontal_callback, nullptr);
+    EXPECT_NE(slider.vertical_callback, nullptr);
+  }
+}
+
+TEST_F(LeverRecords, EachAxisCallbackHandsBackItsOwnRecordUnchanged) {
+  const std::vector<const ElementModel*> elements = chain(gauge);
+  ASSERT_EQ(elements.size(), 5u);
+  for (std::size_t i = 1; i < elements.size(); ++i) {
+    const ElementModel& knob = *elements[i];
+    SCOPED_TRACE(knob_rows()[i - 1].name);
+    for (const ValueCase& c : value_cases()) {
+      const double v = c.in;
+      // The other axis holds something else, so a callback reading the
+      // wrong record shows.
+      const double other = -7.25;
+      const std::uint64_t want = std::bit_cast<std::uint64_t>(v);
+      gauge.vertical_value(knob, other);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(gauge.value(knob, v)), want) << "x callback, " << v;
+      gauge.value(knob, other);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(gauge.vertical_value(knob, v)), want)
+          << "y callback, " << v;
+    }
+  }
+}
+
+TEST_F(LeverRecords, MouseAreaListFollowsTheTable) {
+  const std::vector<gauge_host::MouseAreaModel>& areas = gauge.model().mouse_areas;
+  ASSERT_EQ(areas.size(), area_rows().size());
+  const auto* raw = &record_at<MouseAreaRecord>(gauge, gauge.model().mouse_areas_rva);
+  HostServices& services = HostServices::instance();
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    const AreaRow& row = area_rows()[i];
+    const MouseAreaRecord& record = raw[i];
+    SCOPED_TRACE("mouse area " + std::to_string(i + 1));
+    EXPECT_EQ(record.kind, row.kind);
+    EXPECT_EQ(areas[i].box, (gauge_host::Box{row.x, row.y, row.width, row.height}));
+    EXPECT_EQ(record.help_id, 0u);
+    EXPECT_EQ(record.event_id, 0u);
+    if (row.kind == mouse_kind::click_area) {
+      EXPECT_EQ(record.cursor, cursor_hand);
+      EXPECT_EQ(record.flags, mouse_flags_lever);
+      EXPECT_EQ(record.extra, nullptr);
+      // Whatever its arguments and the host's answer, one event with value 0.
+      for (std::uint32_t answer : {0u, 1u, 0xFFFFFFFFu}) {
+        services.clear();
+        services.answer = answer;
+        EXPECT_EQ(gauge.click(areas[i], answer, ~answer), 0u);
+        const std::vector<HostCall> calls = services.take_calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].kind, HostCall::Kind::fire_event);
+        EXPECT_EQ(calls[0].event_id, row.event);
+        EXPECT_EQ(calls[0].value, 0u);
+      }
+      services.answer = 0;
+      continue;
+    }
+    EXPECT_EQ(record.cursor, cursor_none);
+    EXPECT_EQ(record.flags, 0u);
+    if (row.kind == mouse_kind::tooltip) {
+      EXPECT_STREQ(record.tooltip, "Throttle Control Unit");
+      ASSERT_NE(record.extra, nullptr);
+      for (std::uint32_t word : record.extra->zero) EXPECT_EQ(word, 0u);
+    } else {
+      EXPECT_EQ(record.none, nullptr);
+      EXPECT_EQ(record.extra, nullptr);
+    }
+  }
+}
+
+}  // namespace

@@ -1,8 +1,0 @@
-#include "tests/panel/shipped_modules.h"
-
-const std::vector<ShippedModule>& shipped_modules() {
-  static const std::vector<ShippedModule> modules = {
-#include "shipped_modules.inc"
-  };
-  return modules;
-}

@@ -1,0 +1,17 @@
+// Every module the build ships, as configured: the panel-wide tests cover
+// each one, so they grow as gauges are added.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ShippedModule {
+  std::string name;  // the module's, its gauge's and its file's name
+  std::string path;  // where the build put it, a Windows path
+};
+
+const std::vector<ShippedModule>& shipped_modules();
+
+// For the panel-wide tests: fails the calling test when the build ships no
+// module, so that an empty panel never passes as a tested one.
+#define REQUIRE_SHIPPED_MODULES() ASSERT_FALSE(shipped_modules().empty()) << "the build ships no module"

@@ -1,0 +1,28 @@
+// gauge-host.exe run from a test as a panel builder runs it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+#include "tests/support/scratch.h"
+
+// Where the build put gauge-host.exe, a Windows path.
+const std::string& gauge_host_path();
+
+// Runs gauge-host with `arguments` (UTF-8), collecting exactly what it printed.
+ProgramResult run_host(const std::vector<std::string>& arguments, const RunOptions& options = {});
+
+// The same with carriage returns taken out of what it printed, for suites
+// that compare lines (the line ends themselves are VerbPaths' to check), and
+// stopped after two minutes: far past any time limit a test gives the host,
+// so only a host that hangs itself reaches it.
+ProgramResult run_host_lines(const std::vector<std::string>& arguments);
+
+// Paths as the test hands them to gauge-host and reads them back: UTF-8.
+std::string text_of(const std::filesystem::path& path);
+std::filesystem::path path_of(const std::string& text);
+
+// Every file under `root` with its bytes: to see that a run wrote nothing.
+std::vector<std::pair<std::string, std::string>> snapshot(const std::filesystem::path& root);
