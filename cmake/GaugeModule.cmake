@@ -14,6 +14,8 @@ set(GAUGE_MODULE_DEF_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/module.def.in)
 set(GAUGE_MODULE_LAYOUT ${CMAKE_CURRENT_LIST_DIR}/gauge_module.ld)
 set(GAUGE_ENTRY_ONLY_SOURCE ${CMAKE_CURRENT_LIST_DIR}/entry_only_module.cpp)
 set(GAUGE_LEAST_MODULE_SOURCE ${CMAKE_CURRENT_LIST_DIR}/least_module.cpp)
+set(GAUGE_READ_ONLY_RESOURCES ${CMAKE_CURRENT_LIST_DIR}/read_only_resources.mjs)
+find_program(NODE_EXECUTABLE node REQUIRED)
 set(GAUGE_DIST_DIR ${PROJECT_SOURCE_DIR}/dist CACHE PATH "Where finished modules are collected")
 
 # Code that runs inside a module: no exceptions, no unwind tables, nothing the
@@ -57,9 +59,14 @@ function(_gauge_link_as_module target image_base)
   target_link_options(${target} PRIVATE ${GAUGE_MODULE_LINK_OPTIONS} -Wl,--image-base,${image_base})
   target_link_libraries(${target} PRIVATE kernel32)
   set_target_properties(${target} PROPERTIES
-    PREFIX "" LINKER_LANGUAGE CXX LINK_DEPENDS ${GAUGE_MODULE_LAYOUT}
+    PREFIX "" LINKER_LANGUAGE CXX LINK_DEPENDS "${GAUGE_MODULE_LAYOUT};${GAUGE_READ_ONLY_RESOURCES}"
     # No import library: nothing links against a gauge.
     IMPORT_PREFIX "" IMPORT_SUFFIX ".unused.a")
+  # The resources read-only under every binutils (read_only_resources.mjs
+  # says why this is done after the link).
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${NODE_EXECUTABLE} ${GAUGE_READ_ONLY_RESOURCES} $<TARGET_FILE:${target}>
+    VERBATIM)
 endfunction()
 
 function(add_gauge_module name)

@@ -5,9 +5,9 @@
    on its own, and GNU ld's usual layout gives a module eight. Here there are
    six:
 
-     .rsrc   the bitmaps and the version block. First, so that every library
-             made from the same resource script has them at the same place,
-             in the file and in memory.
+     .rsrc   the bitmaps and the version block, read-only. First, so that
+             every library made from the same resource script has them at
+             the same place, in the file and in memory.
      .text   code, and nothing else, so that the host can tell code from
              records.
      .rdata  constants, then the import descriptors, lookup tables and
@@ -21,7 +21,8 @@
      .reloc  the base relocations, likewise.
 
    ld sets a section's protection from its name, so the names above are the
-   ones it knows. It finds the import tables by the symbols .idata$2 (the
+   ones it knows; binutils 2.40 makes .rsrc writable by that name, which
+   read_only_resources.mjs undoes after the link. It finds the import tables by the symbols .idata$2 (the
    descriptors), .idata$4 (their end), .idata$5 and .idata$6 (the start and
    end of the address table) when they are defined, and writes their values
    into the image's directory as they are, where offsets from the image base

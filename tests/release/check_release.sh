@@ -5,9 +5,9 @@
 # file they load, INSTALL.txt with Windows line ends and each module's facts,
 # and SHA256SUMS covering every file. Leaves the unpacked release in
 # SCRATCH/unpacked for the browser test of its pages.
-# Usage: check_release.sh MAKE-DIST-SCRIPT SETTINGS VERSION WINE-RUN PREFIX SCRATCH
+# Usage: check_release.sh MAKE-DIST-SCRIPT SETTINGS VERSION WINE-RUN PREFIX SCRATCH SOURCE-DIR
 set -euo pipefail
-make_dist=$1 settings=$2 version=$3 wine_run=$4 prefix=$5 scratch=$6
+make_dist=$1 settings=$2 version=$3 wine_run=$4 prefix=$5 scratch=$6 source_dir=$7
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -67,6 +67,13 @@ grep -q "header also gives a width of 100 mm" <<<"$note" && grep -q "decide how 
   fail "INSTALL.txt does not say what the header's width in millimetres means"
 grep -q "NOT part of" <<<"$note" && grep -q "this project neither makes nor ships it" <<<"$note" ||
   fail "INSTALL.txt does not say that GaugeSound comes from outside the package"
+
+# Nothing in the release names the folder it was built in, in Linux or in
+# Wine form: the same commit gives the same archive wherever it is built.
+for form in "$source_dir" "Z:$source_dir" "$scratch"; do
+  named=$(grep -rlF -- "$form" "$root" || true)
+  [ -z "$named" ] || fail "files name the build folder $form: $named"
+done
 
 # Texts for Windows readers end every line in CR LF.
 for text in INSTALL.txt tools/GAUGE-HOST.txt; do

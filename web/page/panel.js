@@ -225,8 +225,8 @@
         $('ul', {}, ...problems.map((p) => $('li', {}, $('b', { text: p.file }), `: ${p.error}`))));
     }
     status.textContent = data.gauges.length + data.failed.length === 0
-      ? `No gauge modules were found in ${data.modules_dir}/: build them first (make).`
-      : `${views.length} gauge(s) from ${data.modules_dir}/` + (problems.length ? `, ${problems.length} could not be shown` : '');
+      ? 'No gauge modules were found: build them first (make).'
+      : `${views.length} gauge(s)` + (problems.length ? `, ${problems.length} could not be shown` : '');
     redraw();
   }
 
