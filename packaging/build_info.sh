@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Prints what built a release: the Debian release, and the installed package
-# of each tool and library whose version decides the modules' bytes, found
-# from the files the build used (so that a renamed package is still found).
-# Usage: build_info.sh VERSION COMPILER LINKER ART-TOOL WINE FONT...
+# and version of every tool, library, header and font whose files went into
+# the release's bytes, found from those files (so that a renamed package is
+# still found). Every shared library the art tool loads is listed too: its
+# text stack (Pango, HarfBuzz, FreeType, fontconfig) sets the legends.
+# Usage: build_info.sh VERSION ART-TOOL ROLE=FILE...
+#   ROLE=FILE: a file the build used and what it is (compiler=/usr/bin/...);
+#   a role given several files is printed once per package.
 set -euo pipefail
-[ $# -ge 5 ] || { echo "usage: build_info.sh VERSION COMPILER LINKER ART-TOOL WINE FONT..." >&2; exit 2; }
-version=$1 compiler=$2 linker=$3 art_tool=$4 wine=$5
-shift 5
-fonts=("$@")
+[ $# -ge 2 ] || { echo "usage: build_info.sh VERSION ART-TOOL ROLE=FILE..." >&2; exit 2; }
+version=$1 art_tool=$2
+shift 2
 
 fail() { echo "build_info: $*" >&2; exit 1; }
 
@@ -17,6 +20,7 @@ fail() { echo "build_info: $*" >&2; exit 1; }
 owner() {
   local file=$1 real path package
   real=$(readlink -f "$file") || fail "$file does not exist"
+  [ -e "$real" ] || fail "$file does not exist"
   for path in "$file" "$real" "/usr$real" "${real#/usr}"; do
     package=$(dpkg-query -S "$path" 2>/dev/null | grep -v '^diversion' | head -n1 | sed 's/: .*//') || true
     if [ -n "$package" ]; then
@@ -27,16 +31,13 @@ owner() {
   fail "no installed package holds $file"
 }
 
-command_path() {
+# The shared libraries the art tool loads, as "NAME PATH" lines.
+[ -x "$art_tool" ] || fail "$art_tool is not built"
+libraries=$(ldd "$art_tool" | awk '$2 == "=>" && $3 ~ /^\// { print $1, $3 }')
+[ -n "$libraries" ] || fail "ldd lists no library of $art_tool"
+library_path() {
   local path
-  path=$(command -v "$1") || fail "$1 is not installed"
-  echo "$path"
-}
-
-# The shared library of the art tool whose file name starts with NAME.
-linked_library() {
-  local path
-  path=$(ldd "$art_tool" | awk -v name="$1" 'index($1, name) == 1 && $2 == "=>" { print $3; exit }')
+  path=$(awk -v name="$1" 'index($1, name) == 1 { print $2; exit }' <<<"$libraries")
   [ -n "$path" ] || fail "$art_tool does not link $1"
   echo "$path"
 }
@@ -44,44 +45,41 @@ linked_library() {
 [ -r /etc/os-release ] || fail "/etc/os-release is missing: not a Debian system?"
 debian=$(. /etc/os-release && echo "$PRETTY_NAME")
 point_release=$(cat /etc/debian_version 2>/dev/null || echo unknown)
-compiler_path=$(command_path "$compiler")
 
-# Every value is taken before anything is printed: a lookup that fails
+# Every row is looked up before anything is printed: a lookup that fails
 # inside a command's arguments would not stop the script.
-compiler_package=$(owner "$compiler_path")
-linker_package=$(owner "$(command_path "$linker")")
-kernel32=$("$compiler_path" -print-file-name=libkernel32.a)
-runtime_package=$(owner "$kernel32")
-rsvg_library=$(linked_library librsvg-2.so)
-rsvg_package=$(owner "$rsvg_library")
-cairo_library=$(linked_library libcairo.so)
-cairo_package=$(owner "$cairo_library")
-quantiser_library=$(linked_library libimagequant.so)
-quantiser_package=$(owner "$quantiser_library")
-font_packages=()
-for font in "${fonts[@]}"; do
-  package=$(owner "$font")
-  font_packages+=("$package ($(basename "$font"))")
+rows=()
+add_row() {
+  local role=$1 package
+  package=$(owner "$2")
+  printf '%s\n' "${rows[@]}" | grep -qxF "$role|$package" || rows+=("$role|$package")
+}
+for argument in "$@"; do
+  [[ $argument == ?*=?* ]] || fail "'$argument' is not ROLE=FILE"
+  add_row "${argument%%=*}" "${argument#*=}"
 done
-wine_path=$(command_path "$wine")
-wine_package=$(owner "$wine_path")
+named=(librsvg=librsvg-2.so cairo=libcairo.so Pango=libpango-1.0.so HarfBuzz=libharfbuzz.so
+       FreeType=libfreetype.so fontconfig=libfontconfig.so libimagequant=libimagequant.so)
+for entry in "${named[@]}"; do
+  add_row "${entry%%=*}" "$(library_path "${entry#*=}")"
+done
+listed=$(printf '%s\n' "${rows[@]}" | cut -d'|' -f2)
+while read -r _ path; do
+  package=$(owner "$path")
+  grep -qxF "$package" <<<"$listed" && continue
+  listed+=$'\n'$package
+  rows+=("art library|$package")
+done <<<"$libraries"
 
-row() { printf '%-15s %s\n' "$1:" "$2"; }
 echo "Kel panel $version: what built these files"
 echo
-row Debian "$debian, $point_release"
-row compiler "$compiler_package"
-row binutils "$linker_package"
-row mingw-w64 "$runtime_package"
-row librsvg "$rsvg_package"
-row cairo "$cairo_package"
-row libimagequant "$quantiser_package"
-for package in "${font_packages[@]}"; do
-  row font "$package"
+printf '%-15s %s\n' "Debian:" "$debian, $point_release"
+for row in "${rows[@]}"; do
+  printf '%-15s %s\n' "${row%%|*}:" "${row#*|}"
 done
-row Wine "$wine_package"
 echo
-echo "Built again on the same Debian release, the modules come out byte for byte"
-echo "the same. On another release the compiler and binutils lay out the code"
-echo "differently and libimagequant picks the 8-bit pictures' palettes differently,"
-echo "so the bytes differ."
+echo "Built again on the same Debian release with these packages, the release"
+echo "comes out byte for byte the same, whatever folder it is built in. On"
+echo "another release the compiler and binutils lay out the code differently and"
+echo "libimagequant picks the 8-bit pictures' palettes differently, so the bytes"
+echo "differ."
