@@ -64,6 +64,9 @@ int check(const VerbOptions& options) {
       if (is_fault) code = worst(code, exit_fault);
       std::printf("%s: %s: %s: %s\n", path.c_str(), is_fault ? "fault" : "note", f.id.c_str(), f.text.c_str());
     }
+    if (outcome.findings_left_out > 0)
+      std::printf("%s: note: more-findings: %zu more findings past these %zu, not shown\n", path.c_str(),
+                  outcome.findings_left_out, most_findings);
     if (findings.empty()) std::printf("%s: ok\n", path.c_str());
     std::fflush(stdout);
   });

@@ -25,6 +25,7 @@ const char* kind_id(EndKind kind) {
     case EndKind::bad_host_call: return "bad-host-call";
     case EndKind::memory_limit:
     case EndKind::answer_too_large:
+    case EndKind::answer_malformed:
     case EndKind::none: break;
   }
   return nullptr;
@@ -113,6 +114,8 @@ std::string end_text(const ModuleEnd& end) {
              "; stopped";
     case EndKind::answer_too_large:
       return "made the host's answer larger than it takes in " + where + "; stopped";
+    case EndKind::answer_malformed:
+      return "wrote what is no answer of the host's in " + where + "; stopped";
     case EndKind::none:
       break;
   }
@@ -125,9 +128,10 @@ std::string end_line(const std::string* module, const ModuleEnd& end) {
 
 Finding end_finding(const ModuleEnd& end) {
   const char* kind = kind_id(end.kind);
-  std::string id = kind != nullptr                          ? std::string(kind) + "-in-" + stage_id(end.stage.stage)
-                   : end.kind == EndKind::memory_limit ? "memory-limit"
-                                                           : "answer-too-large";
+  std::string id = kind != nullptr                           ? std::string(kind) + "-in-" + stage_id(end.stage.stage)
+                   : end.kind == EndKind::memory_limit     ? "memory-limit"
+                   : end.kind == EndKind::answer_malformed ? "answer-malformed"
+                                                            : "answer-too-large";
   return {Finding::Severity::fault, std::move(id), end_text(end)};
 }
 

@@ -21,8 +21,9 @@ enum class EndKind : std::uint32_t {
   exit,            // ended the process before the host had its answer; code: its exit code
   hang,            // did not come back within the time limit
   bad_host_call,   // called a host service table entry gauges must not use
-  answer_too_large,
-  memory_limit,  // committed more memory than a worker may
+  answer_too_large,  // the worker's answer was larger than the host takes
+  answer_malformed,  // the worker's answer was no answer at all
+  memory_limit,      // committed more memory than a worker may
 };
 
 struct ModuleEnd {
@@ -52,7 +53,8 @@ std::string end_text(const ModuleEnd& end);
 // The module's end line: "gauge-host: MODULE: " and the above; without a
 // module (none was current), "gauge-host: " and the above.
 std::string end_line(const std::string* module, const ModuleEnd& end);
-// As check reports it: KIND-in-STAGE (or answer-too-large, memory-limit) and
+// As check reports it: KIND-in-STAGE (or answer-too-large, answer-malformed,
+// memory-limit) and
 // the text above.
 Finding end_finding(const ModuleEnd& end);
 // 4 for a module that ran out of time, 3 for every other end.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/isolation/answer_reader.h"
 #include "host/isolation/job.h"
 #include "host/isolation/module_end.h"
 
@@ -18,17 +19,21 @@ namespace gauge_host {
 
 inline constexpr double default_time_limit = 5.0;  // seconds per module
 inline constexpr double longest_time_limit = 24 * 3600.0;
+inline constexpr unsigned default_memory_limit_mib = 512;  // per worker
+inline constexpr unsigned largest_memory_limit_mib = 1536;
 
 struct IsolationOptions {
   double time_limit = default_time_limit;  // from the worker's start to its answer
   bool in_process = false;                 // run the jobs here instead, one after another:
                                            // a crash or the time limit ends the process
   unsigned side_by_side = 0;               // workers at once; 0: one per processor, at most 8
+  unsigned memory_limit_mib = default_memory_limit_mib;  // what one worker may commit
 };
 
 struct JobOutcome {
   Answer answer;                  // what the job handed back, whole or in part
   std::optional<ModuleEnd> end;   // set when the module's code did not come back
+  std::size_t findings_left_out = 0;  // findings past the ones an answer keeps, counted
 };
 
 // Runs every job and hands each outcome to `each` in the order of `jobs`, as

@@ -35,13 +35,26 @@ void write_all(HANDLE pipe, std::string_view bytes) {
   }
 }
 
-std::string read_all(HANDLE pipe) {
-  std::string bytes;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+// A job is small: its module's path and the verb's few parameters.
+constexpr std::uint32_t largest_job = 1 << 20;
+
+// Exactly `count` bytes of the supervisor's, or the process ends.
+std::string read_exactly(HANDLE pipe, std::size_t count) {
+  std::string bytes(count, '\0');
+  for (std::size_t at = 0; at < count;) {
+    DWORD got = 0;
+    if (!ReadFile(pipe, bytes.data() + at, static_cast<DWORD>(count - at), &got, nullptr) || got == 0)
+      stop(exit_usage);
+    at += got;
+  }
   return bytes;
 }
+
+std::uint32_t read_u32(HANDLE pipe) { return WireReader(read_exactly(pipe, 4)).u32(); }
+
+// The host's own end: the supervisor, once it has the whole answer, gives
+// the code to end with, which nothing in the process knew before.
+[[noreturn]] void end_as_told(HANDLE requests) { stop(static_cast<int>(read_u32(requests))); }
 
 class PipeSink : public AnswerSink {
  public:
@@ -73,9 +86,12 @@ void serve_as_worker(const std::string& answer_handle, const std::string& status
 
   PipeSink sink(answer_pipe);
   sink.send(RecordKind::started, {});
+  const HANDLE requests = GetStdHandle(STD_INPUT_HANDLE);
   Job job;
   try {
-    job = decode_job(read_all(GetStdHandle(STD_INPUT_HANDLE)));
+    const std::uint32_t size = read_u32(requests);
+    if (size > largest_job) stop(exit_usage);
+    job = decode_job(read_exactly(requests, size));
   } catch (const WireError&) {
     stop(exit_usage);
   }
@@ -90,7 +106,7 @@ void serve_as_worker(const std::string& answer_handle, const std::string& status
     sink.done(exit_fault);
   }
   if (!sink.finished) sink.done(exit_fault);
-  stop(exit_sound);
+  end_as_told(requests);
 }
 
 }  // namespace gauge_host

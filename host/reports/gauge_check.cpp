@@ -304,6 +304,7 @@ const std::vector<FindingKind>& finding_kinds() {
     // A module's code that did not come back is KIND-in-STAGE (check's help
     // says which), or one of these.
     std::vector<FindingKind> all = record_kinds();
+    all.push_back({"more-findings", Severity::note, "the module made more findings than are shown; how many more"});
     all.push_back({"memory-limit", Severity::fault, "the module's code used more memory than a worker may"});
     all.push_back({"answer-too-large", Severity::fault, "the module made the host's answer larger than it takes"});
     return all;

@@ -105,6 +105,20 @@ const std::vector<Misbehaviour>& misbehaviours() {
       // The host's table is read-only: the write itself is the crash.
       {MODULE_kel_hostile_click_rewrite, "crash-in-click-area",
        "crashed in the callback of click area 1 (action left): exception 0xC0000005 at "},
+      {MODULE_kel_hostile_click_bad_call, "bad-host-call-in-click-area",
+       "called host service table entry at byte offset 0x10, which gauges must not use, in the callback of click "
+       "area 1 (action left); stopped"},
+      // A complete answer written by the module's code counts for nothing
+      // when the worker does not then end as the host ends it.
+      {MODULE_kel_hostile_forge_loop, "hang-in-click-area",
+       "did not come back from the callback of click area 1 (action left) within the time limit of 2 s; stopped"},
+      {MODULE_kel_hostile_forge_crash, "crash-in-click-area",
+       "crashed in the callback of click area 1 (action left): exception 0xC0000005 at "},
+      {MODULE_kel_hostile_forge_exit, "exit-in-click-area",
+       "ended the process with exit code 0 in the callback of click area 1 (action left), before the host had its "
+       "answer"},
+      {MODULE_kel_hostile_flood_bytes, "answer-too-large",
+       "made the host's answer larger than it takes in the callback of click area 1 (action left); stopped"},
   };
   return all;
 }
@@ -136,6 +150,26 @@ TEST(Isolation, CheckNamesEveryMisbehaviourWithItsStageAndGoesOnToTheNext) {
     EXPECT_NE(help.out.find(kind), std::string::npos) << kind;
     EXPECT_NE(help.out.find(stage), std::string::npos) << stage;
   }
+}
+
+// A module that only lies about itself, and then behaves: its forged answer
+// (no findings) is what counts. This also shows the forged answers above are
+// answers the host takes.
+TEST(Isolation, AForgedAnswerCountsOnlyWhenTheWorkerThenEndsAsTheHostEndsIt) {
+  const ProgramResult run = gauge_host({"check", MODULE_kel_hostile_forge_return, sound});
+  EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
+  EXPECT_EQ(lines_of(run.out, MODULE_kel_hostile_forge_return),
+            std::vector<std::string>{std::string(MODULE_kel_hostile_forge_return) + ": ok"});
+}
+
+TEST(Isolation, AFloodOfFindingsIsShownBoundedAndTheRunGoesOn) {
+  const ProgramResult run = gauge_host({"check", MODULE_kel_hostile_flood_findings, sound});
+  EXPECT_FALSE(run.timed_out);
+  const auto flood = lines_of(run.out, MODULE_kel_hostile_flood_findings);
+  ASSERT_EQ(flood.size(), 301u) << run.out.substr(0, 2000);
+  EXPECT_EQ(flood.back(), std::string(MODULE_kel_hostile_flood_findings) +
+                              ": note: more-findings: 19700 more findings past these 300, not shown");
+  EXPECT_EQ(lines_of(run.out, sound), std::vector<std::string>{sound + ": ok"});
 }
 
 TEST(Isolation, ASoundModuleAfterAHostileOneReportsWhatItReportsAlone) {

@@ -1,0 +1,44 @@
+// Reads a worker's answer as its bytes come, within limits: the bytes of the
+// whole answer (one record is never held longer than it takes to decode it),
+// the findings kept (past a few hundred they are only counted) and the lines
+// for standard error. What a worker sends may have been written by its
+// module's code, so a limit passed ends the answer, not the supervisor.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/isolation/answer.h"
+
+namespace gauge_host {
+
+inline constexpr std::size_t most_findings = 300;
+inline constexpr std::size_t most_error_lines = 100;
+
+class AnswerReader {
+ public:
+  explicit AnswerReader(std::size_t byte_limit) : byte_limit_(byte_limit) {}
+
+  // Takes the next bytes; ignored once the answer is complete or spoilt.
+  void take(std::string_view bytes);
+
+  bool started() const { return started_; }
+  bool complete() const { return answer_.complete; }
+  bool too_large() const { return too_large_; }
+  bool malformed() const { return malformed_; }
+  std::size_t findings_left_out() const { return findings_left_out_; }
+
+  Answer take_answer() { return std::move(answer_); }
+
+ private:
+  std::size_t byte_limit_;
+  std::size_t received_ = 0;
+  std::string pending_;  // a record not yet whole
+  Answer answer_;
+  bool started_ = false, too_large_ = false, malformed_ = false;
+  std::size_t findings_left_out_ = 0;
+};
+
+}  // namespace gauge_host
