@@ -156,14 +156,14 @@ TEST(Isolation, CheckNamesEveryMisbehaviourWithItsStageAndGoesOnToTheNext) {
 // (no findings) is what counts. This also shows the forged answers above are
 // answers the host takes.
 TEST(Isolation, AForgedAnswerCountsOnlyWhenTheWorkerThenEndsAsTheHostEndsIt) {
-  const ProgramResult run = gauge_host({"check", MODULE_kel_hostile_forge_return, sound});
+  const ProgramResult run = run_host_lines({"check", MODULE_kel_hostile_forge_return, sound});
   EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
   EXPECT_EQ(lines_of(run.out, MODULE_kel_hostile_forge_return),
             std::vector<std::string>{std::string(MODULE_kel_hostile_forge_return) + ": ok"});
 }
 
 TEST(Isolation, AFloodOfFindingsIsShownBoundedAndTheRunGoesOn) {
-  const ProgramResult run = gauge_host({"check", MODULE_kel_hostile_flood_findings, sound});
+  const ProgramResult run = run_host_lines({"check", MODULE_kel_hostile_flood_findings, sound});
   EXPECT_FALSE(run.timed_out);
   const auto flood = lines_of(run.out, MODULE_kel_hostile_flood_findings);
   ASSERT_EQ(flood.size(), 301u) << run.out.substr(0, 2000);
