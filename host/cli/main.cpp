@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "host/cli/last_word.h"
 #include "host/cli/module_jobs.h"
 #include "host/cli/verbs.h"
 #include "host/isolation/worker.h"
@@ -32,12 +33,7 @@ bool all_ascii(int argc, char** argv) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // Started by a gauge-host of its own to run one job (see worker.h).
-  if (argc == 4 && argv[1] == std::string(gauge_host::worker_flag))
-    gauge_host::serve_as_worker(argv[2], argv[3], &gauge_host::cli::job_of);
+int supervise(int argc, char** argv) {
   // The same bytes on every platform: lines end in LF, not CR LF.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
@@ -73,4 +69,14 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "gauge-host: unknown verb '%s' (see gauge-host --help)\n", name.c_str());
   return gauge_host::exit_usage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Started by a gauge-host of its own to run one job (see worker.h).
+  if (argc == 4 && argv[1] == std::string(gauge_host::worker_flag))
+    gauge_host::serve_as_worker(argv[2], argv[3], &gauge_host::cli::job_of);
+  gauge_host::cli::take_last_word_token();
+  return gauge_host::cli::say_last_word(supervise(argc, argv));
 }
