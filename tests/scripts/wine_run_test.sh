@@ -43,7 +43,9 @@ grep -q "could not make the Wine prefix" <<<"$out" || fail "no message about the
 # The next run makes it again, from nothing, and runs the program.
 rm "$STANDIN_LOG.boot-fails"
 echo leftover > "$prefix/leftover"
-out=$(env -u WINEDEBUG "$wine_run" "$prefix" program.exe a b) || fail "second run failed: $out"
+out=$(env -u WINEDEBUG "$wine_run" "$prefix" program.exe a b 2>"$scratch/said") || fail "second run failed: $out"
+[ "$(grep -c "^wine-run: preparing Wine in $prefix" "$scratch/said")" -eq 1 ] ||
+  fail "making the prefix was not said in one line: $(cat "$scratch/said")"
 [ "$(boots)" -eq 2 ] || fail "the failed prefix was not made again"
 [ -e "$prefix/.ready" ] || fail "a prefix made is not marked ready"
 [ ! -e "$prefix/leftover" ] || fail "what the failed attempt left was kept"
@@ -55,6 +57,16 @@ out=$(WINEDEBUG=+loaddll "$wine_run" "$prefix" program.exe) || fail "third run f
 out=$(WINEDEBUG= "$wine_run" "$prefix" program.exe) || fail "fourth run failed"
 [ "$out" = "WINEDEBUG= program.exe" ] || fail "an empty WINEDEBUG was not kept: $out"
 [ "$(boots)" -eq 2 ] || fail "a ready prefix was made again"
+out=$("$wine_run" "$prefix" program.exe 2>&1) || fail "fifth run failed"
+[ "$out" = "WINEDEBUG=-all program.exe" ] || fail "a ready prefix was announced again: $out"
+
+# --prepare makes a prefix and runs nothing; --prepared runs in one made before.
+out=$("$wine_run" --prepare "$scratch/other" 2>"$scratch/said") || fail "--prepare failed"
+[ -z "$out" ] && [ -e "$scratch/other/.ready" ] && [ "$(boots)" -eq 3 ] || fail "--prepare did not make the prefix alone: $out"
+grep -q "^wine-run: preparing Wine" "$scratch/said" || fail "--prepare did not say it was preparing Wine"
+out=$("$wine_run" --prepare "$scratch/other" 2>&1) && [ -z "$out" ] || fail "--prepare of a ready prefix said: $out"
+out=$("$wine_run" --prepared "$scratch/other" program.exe x 2>&1) || fail "--prepared failed"
+[ "$out" = "WINEDEBUG=-all program.exe x" ] && [ "$(boots)" -eq 3 ] || fail "--prepared did not just run: $out"
 
 [ $failures -eq 0 ] && echo "wine-run: all cases passed"
 exit $((failures > 0))

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# scripts/gauge-host's sandbox against modules that reach beyond their worker
+# under Wine (tests/fixtures/sandbox_hostile.h): each attack is shown to work
+# without the sandbox (--no-sandbox) and to be contained with it; then how
+# the launcher reads a verb's arguments, and what it does when no sandbox can
+# be made.
+# Usage: sandbox_test.sh PROJECT-ROOT GAUGE-HOST-EXE WINE-PREFIX FIXTURE-DIR SOUND-MODULE SCRATCH
+set -euo pipefail
+root=$(realpath "$1") exe=$(realpath "$2") shared_prefix=$(realpath -m "$3") fixtures=$(realpath "$4")
+sound=$(realpath "$5") scratch=$(realpath -m "$6")
+host=$root/scripts/gauge-host
+mark=kel-sandbox-hostile
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+rm -rf "$scratch" && mkdir -p "$scratch/work"
+cd "$scratch/work"
+export GAUGE_HOST_EXE=$exe GAUGE_WINE_PREFIX=$shared_prefix
+# A prefix of this test's own for the module that leaves a registry value
+# (which stops every later run from starting when it stays), made meanwhile.
+own_prefix=$scratch/prefix
+"$root/scripts/wine-run" --prepare "$own_prefix" 2>/dev/null &
+preparing=$!
+
+# run NAME [ENV=VALUE...] -- ARGS...: the launcher's exit code in $status, its
+# output in $scratch/NAME.out and .err (files, not pipes: a process that
+# outlived the run would hold a pipe open).
+run() {
+  local name=$1; shift
+  local settings=()
+  while [ "$1" != -- ]; do settings+=("$1"); shift; done
+  shift
+  set +e
+  env "${settings[@]+"${settings[@]}"}" "$host" "$@" >"$scratch/$name.out" 2>"$scratch/$name.err" </dev/null
+  status=$?
+  set -e
+}
+err() { cat "$scratch/$1.err"; }
+native_processes() { ps -eo pid=,args= | awk -v mark="$mark" 'index($0, mark) && !/awk/ { print $1 }'; }
+
+# A module that ends its supervisor with exit code 0: without the sandbox
+# the run says nothing more and exits 0; with it, the run is cut short.
+end_parent=$fixtures/kel_sandbox_end_parent.gau
+run end-bare -- --no-sandbox check "$sound" "$end_parent"
+[ "$status" -eq 0 ] || fail "control: ending the supervisor without the sandbox exited $status, not 0 ($(err end-bare))"
+run end -- check "$sound" "$end_parent"
+[ "$status" -eq 3 ] || fail "a supervisor ended from inside: exit $status, not 3"
+grep -q "^gauge-host: the run was cut short: .*not reported: .*$end_parent" "$scratch/end.err" ||
+  fail "a supervisor ended from inside: no line saying the run was cut short, naming the module: $(err end)"
+
+# A module that suspends its supervisor: the launcher's own deadline (here
+# 2 s to start and 1 s time limit + 1 s for the one module) ends the run,
+# naming the module.
+suspend_parent=$fixtures/kel_sandbox_suspend_parent.gau
+started=$SECONDS
+run suspend GAUGE_HOST_START_ALLOWANCE=2 -- check --time-limit 1 "$suspend_parent"
+took=$((SECONDS - started))
+[ "$status" -eq 4 ] || fail "a suspended supervisor: exit $status, not 4 ($(err suspend))"
+grep -q "^gauge-host: the run did not end within its own deadline of 4 s (1 module(s), time limit 1 s each); stopped; not reported: $suspend_parent\$" \
+  "$scratch/suspend.err" || fail "a suspended supervisor: no deadline line naming the module: $(err suspend)"
+[ "$took" -le 10 ] || fail "a suspended supervisor was stopped only after $took s"
+
+# A native Linux process started with the kernel's own calls outlives the
+# run without the sandbox (and writes into its stderr later); with it, it
+# ends with the run.
+native=$fixtures/kel_sandbox_native_process.gau
+run native-bare -- --no-sandbox check "$native"
+for _ in 1 2 3 4 5 6 7 8 9 10; do [ -z "$(native_processes)" ] || break; sleep 0.2; done
+left=$(native_processes)
+[ -n "$left" ] || fail "control: the native process did not outlive the run without the sandbox"
+[ -z "$left" ] || kill $left
+grep -q "^$mark-network: .*[^ ]" <(grep -v "^$mark-network: lo$" "$scratch/native-bare.err") ||
+  fail "control: the native process saw no network device but the loopback without the sandbox: $(err native-bare)"
+run native -- check "$native"
+[ "$status" -eq 0 ] || fail "a module starting a native process: exit $status ($(err native))"
+sleep 2.5
+left=$(native_processes)
+[ -z "$left" ] || { fail "a native process outlived the sandboxed run: $left"; kill $left; }
+! grep -q "$mark-late-write" "$scratch/native.err" || fail "a native process wrote into the run's stderr after it ended"
+grep -qx "$mark-network: lo" "$scratch/native.err" ||
+  fail "in the sandbox a native process saw network devices other than the loopback: $(err native)"
+
+# Files and a registry value left behind, in the test's own prefix.
+wait "$preparing"
+lasting=$fixtures/kel_sandbox_lasting_state.gau
+prefix_state() { (cd "$own_prefix" && find . -path ./drive_c/windows -prune -o -print | sort && cat ./*.reg) | sha256sum; }
+before=$(prefix_state)
+run lasting GAUGE_WINE_PREFIX="$own_prefix" -- check "$lasting"
+[ "$status" -eq 0 ] || fail "a module leaving state: exit $status ($(err lasting))"
+[ "$(prefix_state)" = "$before" ] || fail "the sandboxed run changed the Wine prefix"
+left=$(find "$scratch/work" /tmp -maxdepth 1 -name "$mark*" 2>/dev/null)
+[ -z "$left" ] || fail "the sandboxed run left files: $left"
+run after GAUGE_WINE_PREFIX="$own_prefix" -- check "$sound"
+[ "$status" -eq 0 ] || fail "a run after the module's sandboxed run failed: exit $status ($(err after))"
+run lasting-bare GAUGE_WINE_PREFIX="$own_prefix" -- --no-sandbox check "$lasting"
+[ -e "$scratch/work/$mark-cwd.bin" ] || fail "control: the module left no file in the working folder without the sandbox"
+run after-bare GAUGE_WINE_PREFIX="$own_prefix" -- --no-sandbox check "$sound"
+[ "$status" -ne 0 ] || fail "control: the module's registry value did not stop a later run without the sandbox"
+WINEPREFIX=$own_prefix wineserver -k 2>/dev/null || true
+rm -f "$scratch/work/$mark"* "/tmp/$mark-tmp.bin"
+rm -rf "$own_prefix"
+
+# How the launcher reads the arguments: outputs written where named and
+# nowhere else; an option it does not know is refused before anything runs.
+# name | arguments | exit | stderr holds | file left
+cases=(
+  "render|render $sound -o out.png|0||out.png"
+  "folder made|bitmaps $sound -o pictures|0||pictures/256-root.png"
+  "folder of a failed run|bitmaps missing.gau -o empty|1|missing.gau: does not exist|"
+  "unknown option|check --memory $sound|2|the sandbox does not know the option '--memory', so it cannot tell whether it names a file; nothing was run|"
+  "-o where none is taken|check -o x.txt $sound|2|does not know the option '-o'|"
+  "a negative number is a value|values $sound -5 -inf|0||"
+  "help|--help|0||"
+)
+for row in "${cases[@]}"; do
+  IFS='|' read -r name arguments expected holds file <<<"$row"
+  read -r -a words <<<"$arguments"
+  run case -- "${words[@]}"
+  [ "$status" -eq "$expected" ] || fail "$name: exit $status, not $expected ($(err case))"
+  [ -z "$holds" ] || grep -qF -- "$holds" "$scratch/case.err" || fail "$name: stderr lacks '$holds': $(err case)"
+  [ -z "$file" ] || [ -e "$file" ] || fail "$name: $file not written"
+done
+[ ! -e empty ] || fail "an output folder the launcher made was left behind by a failed run"
+
+# No sandbox to be had: one line, exit 1, nothing run; --no-sandbox runs.
+mkdir -p "$scratch/bin"
+printf '#!/bin/sh\necho "bwrap: No permissions to create a new namespace" >&2\nexit 1\n' >"$scratch/bin/bwrap"
+chmod +x "$scratch/bin/bwrap"
+run refused PATH="$scratch/bin:$PATH" -- --version
+[ "$status" -eq 1 ] || fail "no sandbox: exit $status, not 1"
+[ "$(wc -l <"$scratch/refused.err")" -eq 1 ] && [ ! -s "$scratch/refused.out" ] &&
+  grep -q "^gauge-host: cannot run in a sandbox: bwrap: No permissions to create a new namespace; scripts/gauge-host --no-sandbox" \
+    "$scratch/refused.err" || fail "no sandbox: not one line saying so: $(err refused)$(cat "$scratch/refused.out")"
+run unsandboxed PATH="$scratch/bin:$PATH" -- --no-sandbox --version
+[ "$status" -eq 0 ] && grep -q '^gauge-host ' "$scratch/unsandboxed.out" || fail "--no-sandbox did not run without bwrap: $(err unsandboxed)"
+
+[ "$failures" -eq 0 ] && echo "sandbox: every attack shown without it and contained with it; arguments read; refusal in one line"
+exit $((failures > 0))
