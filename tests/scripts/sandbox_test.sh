@@ -20,6 +20,15 @@ export GAUGE_HOST_EXE=$exe GAUGE_WINE_PREFIX=$shared_prefix
 own_prefix=$scratch/prefix
 "$root/scripts/wine-run" --prepare "$own_prefix" 2>/dev/null &
 preparing=$!
+# Run as root (as CI is), the sandbox is tried as another user too, which
+# needs a user namespace, and a prefix of that user's own.
+other=()
+if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
+  other=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups env HOME="$scratch/other")
+  mkdir -p "$scratch/other" && chown nobody "$scratch/other"
+  "${other[@]}" "$root/scripts/wine-run" --prepare "$scratch/other/prefix" 2>/dev/null &
+  preparing_other=$!
+fi
 
 # run NAME [ENV=VALUE...] -- ARGS...: the launcher's exit code in $status, its
 # output in $scratch/NAME.out and .err (files, not pipes: a process that
@@ -120,6 +129,16 @@ for row in "${cases[@]}"; do
   [ -z "$file" ] || [ -e "$file" ] || fail "$name: $file not written"
 done
 [ ! -e empty ] || fail "an output folder the launcher made was left behind by a failed run"
+
+if [ ${#other[@]} -gt 0 ]; then
+  wait "$preparing_other" || fail "could not make a Wine prefix as user nobody"
+  set +e
+  (cd "$scratch/other" && "${other[@]}" GAUGE_WINE_PREFIX="$scratch/other/prefix" "$host" render "$sound" -o out.png \
+    >"$scratch/other.out" 2>"$scratch/other.err" </dev/null)
+  status=$?
+  set -e
+  [ "$status" -eq 0 ] && [ -s "$scratch/other/out.png" ] || fail "as user nobody: exit $status, $(err other)"
+fi
 
 # No sandbox to be had: one line, exit 1, nothing run; --no-sandbox runs.
 mkdir -p "$scratch/bin"
