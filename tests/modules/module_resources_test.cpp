@@ -21,15 +21,7 @@
 
 namespace {
 
-std::string path_of(const std::string& module) {
-  for (const ShippedModule& shipped : shipped_modules())
-    if (shipped.name == module) return shipped.path;
-  return {};
-}
-
-
 TEST(ModuleResources, TheTableHoldsEveryShippedModule) {
-  REQUIRE_SHIPPED_MODULES();
   std::set<std::string> shipped, tabled;
   for (const ShippedModule& m : shipped_modules()) shipped.insert(m.name);
   for (const ModuleResources& row : resource_table()) tabled.insert(row.module);
@@ -39,8 +31,9 @@ TEST(ModuleResources, TheTableHoldsEveryShippedModule) {
 class EveryModule : public ::testing::TestWithParam<ModuleResources> {
  protected:
   void SetUp() override {
-    path = path_of(GetParam().module);
-    if (path.empty()) GTEST_SKIP() << GetParam().module << " is not shipped by this build";
+    const ShippedModule* shipped = find_shipped(GetParam().module);
+    ASSERT_NE(shipped, nullptr) << GetParam().module << " is in the table but the build does not ship it";
+    path = shipped->path;
   }
   std::string path;
 };

@@ -6,3 +6,9 @@ const std::vector<ShippedModule>& shipped_modules() {
   };
   return modules;
 }
+
+const ShippedModule* find_shipped(const std::string& name) {
+  for (const ShippedModule& module : shipped_modules())
+    if (module.name == name) return &module;
+  return nullptr;
+}

@@ -12,6 +12,9 @@ struct ShippedModule {
 
 const std::vector<ShippedModule>& shipped_modules();
 
+// The shipped module of that name; null when the build does not ship it.
+const ShippedModule* find_shipped(const std::string& name);
+
 // For the panel-wide tests: fails the calling test when the build ships no
 // module, so that an empty panel never passes as a tested one.
 #define REQUIRE_SHIPPED_MODULES() ASSERT_FALSE(shipped_modules().empty()) << "the build ships no module"

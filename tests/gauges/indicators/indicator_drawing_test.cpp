@@ -13,6 +13,7 @@
 #include "host/loading/host_services.h"
 #include "host/simulation/mouse_actions.h"
 #include "tests/gauges/indicators/indicator_rows.h"
+#include "tests/modules/module_table.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ TEST_P(IndicatorDrawing, HoveringAnywhereShowsTheTooltip) {
   for (int y = 0; y < size; y += 3)
     for (int x = 0; x < size; x += 3) {
       const auto hover = indicator.session().hover(x, y);
-      EXPECT_EQ(hover.tooltip, GetParam().tooltip) << x << ", " << y;
+      EXPECT_EQ(hover.tooltip, module_row(GetParam().name).tooltip) << x << ", " << y;
       EXPECT_EQ(hover.cursor, cursor_none) << x << ", " << y;
       EXPECT_FALSE(hover.area) << x << ", " << y;
     }

@@ -1,5 +1,6 @@
 // The four needle instruments' records as the host reads them through the
-// real loader, and their value callbacks called through those records.
+// real loader, where they differ from the other families (the rest is
+// tests/modules'), and their value callbacks called through those records.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,7 +9,6 @@
 #include <set>
 
 #include "host/reports/gauge_check.h"
-#include "host/loading/host_services.h"
 #include "host/loading/loaded_gauge.h"
 #include "tests/gauges/indicators/indicator_rows.h"
 #include "tests/support/same_bits.h"
@@ -16,9 +16,7 @@
 
 namespace {
 
-using gauge_host::ElementKind;
 using gauge_host::ElementModel;
-using gauge_host::HostServices;
 using gauge_host::LoadedGauge;
 using gauge_host::MouseKind;
 
@@ -29,30 +27,23 @@ TEST_P(IndicatorRecords, PassTheHostsOwnChecks) {
   for (const auto& finding : findings) ADD_FAILURE() << finding.text;
 }
 
-TEST_P(IndicatorRecords, DialIsTheRootWithTheNeedleAsItsOneChild) {
+TEST_P(IndicatorRecords, DialAndNeedleStandWhereTheInstrumentSays) {
   const IndicatorRow& row = GetParam();
   const Instrument& instrument = *row.instrument;
   const LoadedGauge gauge(row.path);
   const auto& model = gauge.model();
-  EXPECT_EQ(model.name, row.name);
-  EXPECT_EQ(model.width_mm, gauge_width_mm);
 
   const ElementModel& dial = model.root;
-  EXPECT_EQ(dial.kind, ElementKind::static_image);
   EXPECT_EQ(dial.bitmap_id, row.dial_bitmap);
   EXPECT_EQ(dial.position, (gauge_host::Point{0, 0}));
   EXPECT_EQ(dial.reference, (gauge_host::Point{0, 0}));
-  EXPECT_EQ(dial.image_flags, image_flags_plain);
   ASSERT_EQ(dial.children.size(), 1u);
 
   const ElementModel& needle = dial.children[0];
-  EXPECT_EQ(needle.kind, ElementKind::needle);
   EXPECT_EQ(needle.bitmap_id, row.needle_bitmap);
   EXPECT_EQ(needle.position, (gauge_host::Point{instrument.pivot_x, instrument.pivot_y}));
   EXPECT_EQ(needle.reference, (gauge_host::Point{instrument.hub_x, instrument.hub_y}));
-  EXPECT_EQ(needle.image_flags, image_flags_needle);
   EXPECT_EQ(needle.variable.id, row.variable);
-  EXPECT_TRUE(needle.children.empty());
 
   ASSERT_EQ(needle.needle_map.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
@@ -62,12 +53,9 @@ TEST_P(IndicatorRecords, DialIsTheRootWithTheNeedleAsItsOneChild) {
     expect_same_bits(needle.needle_map[i].value, instrument.map[i].value);
     expect_same_bits(needle.needle_map[i].angle, 0.0);
   }
-
-  EXPECT_NE(dial.failure_list_rva, 0u);
-  EXPECT_NE(needle.failure_list_rva, 0u);
-  EXPECT_NE(dial.failure_list_rva, needle.failure_list_rva);
 }
 
+// Beside the opening and close every module's list has, only the tooltip.
 TEST_P(IndicatorRecords, MouseAreasAreATooltipAndNoClickArea) {
   const IndicatorRow& row = GetParam();
   const LoadedGauge gauge(row.path);
@@ -75,27 +63,7 @@ TEST_P(IndicatorRecords, MouseAreasAreATooltipAndNoClickArea) {
   const MouseKind kinds[] = {MouseKind::list_start, MouseKind::tooltip, MouseKind::list_end,
                              MouseKind::terminator};
   ASSERT_EQ(areas.size(), std::size(kinds));
-  for (std::size_t i = 0; i < areas.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(areas[i].kind, kinds[i]);
-    EXPECT_EQ(areas[i].box, gauge_host::Box{});
-    EXPECT_EQ(areas[i].cursor, cursor_none);
-    EXPECT_EQ(areas[i].help_id, 0u);
-    EXPECT_EQ(areas[i].flags, 0u);
-    EXPECT_EQ(areas[i].event_id, 0u);
-    EXPECT_EQ(areas[i].callback_rva, 0u);
-    EXPECT_EQ(areas[i].extra_rva != 0, kinds[i] == MouseKind::tooltip);
-  }
-  EXPECT_EQ(areas[1].tooltip, row.tooltip);
-}
-
-// The plain service handler binds and releases the sound library but never
-// hands the host a variable record.
-TEST_P(IndicatorRecords, ServiceHandlerIsThePlainOne) {
-  const LoadedGauge gauge(GetParam().path);
-  HostServices::instance().clear();
-  for (std::uint32_t code : {service_bind, service_update, service_update, service_release}) gauge.service(code);
-  EXPECT_TRUE(HostServices::instance().calls().empty());
+  for (std::size_t i = 0; i < areas.size(); ++i) EXPECT_EQ(areas[i].kind, kinds[i]) << i;
 }
 
 TEST_P(IndicatorRecords, NeedleValueReachesTheHostUnchangedOrLimitedToTheDial) {

@@ -45,7 +45,6 @@ inline const Instrument fuel_gauge = {
 struct IndicatorRow {
   const char* path;  // the built module
   std::string name;
-  std::string tooltip;
   std::uint32_t dial_bitmap;
   std::uint32_t needle_bitmap;
   std::uint32_t variable;
@@ -54,13 +53,13 @@ struct IndicatorRow {
 
 inline const std::vector<IndicatorRow>& indicator_rows() {
   static const std::vector<IndicatorRow> rows = {
-      {MODULE_kel_tach_port, "kel_tach_port", "Engine RPM Left", 0x100, 0x1100, 390,
+      {MODULE_kel_tach_port, "kel_tach_port", 0x100, 0x1100, 390,
        &tachometer},
-      {MODULE_kel_tach_stbd, "kel_tach_stbd", "Engine RPM Right", 0x1200, 0x1100, 429,
+      {MODULE_kel_tach_stbd, "kel_tach_stbd", 0x1200, 0x1100, 429,
        &tachometer},
-      {MODULE_kel_tank_port, "kel_tank_port", "Fuel Qty. Left", 0x100, 0x1100, 304,
+      {MODULE_kel_tank_port, "kel_tank_port", 0x100, 0x1100, 304,
        &fuel_gauge},
-      {MODULE_kel_tank_stbd, "kel_tank_stbd", "Fuel Qty. Right", 0x1200, 0x1100, 303,
+      {MODULE_kel_tank_stbd, "kel_tank_stbd", 0x1200, 0x1100, 303,
        &fuel_gauge},
   };
   return rows;

@@ -1,7 +1,8 @@
-// kel_levers loaded as the host loads it: its element chain and slider
-// fields read both through the host's model and as raw records in the
-// mapped image, its mouse-area list, and its callbacks called through the
-// records' own addresses.
+// kel_levers loaded as the host loads it, where it differs from the other
+// families (the rest is tests/modules'): its knobs and slider fields read
+// both through the host's model and as raw records in the mapped image, its
+// mouse-area list, and its callbacks called through the records' own
+// addresses.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -19,7 +20,6 @@
 
 namespace {
 
-using gauge_host::ElementKind;
 using gauge_host::ElementModel;
 using gauge_host::HostCall;
 using gauge_host::HostServices;
@@ -28,11 +28,6 @@ using gauge_host::LoadedGauge;
 template <typename Record>
 const Record& record_at(const LoadedGauge& gauge, std::uint32_t rva) {
   return *reinterpret_cast<const Record*>(gauge.base() + rva);
-}
-
-std::uint32_t rva_of(const LoadedGauge& gauge, const void* address) {
-  return address ? static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address) - gauge.base())
-                 : 0;
 }
 
 // The chain as a list: background first, then each element's one child.
@@ -50,59 +45,22 @@ class LeverRecords : public ::testing::Test {
   LoadedGauge gauge{levers_path};
 };
 
-TEST_F(LeverRecords, HeaderNamesTheGaugeAndThePlainServiceHandler) {
-  const gauge_host::GaugeModel& model = gauge.model();
-  EXPECT_EQ(model.name, "kel_levers");
-  EXPECT_EQ(model.header_version, gauge_header_version);
-  EXPECT_EQ(model.width_mm, gauge_width_mm);
-  EXPECT_EQ(model.tooltip(), "Throttle Control Unit");
-
-  // The plain handler reacts to no code by calling the host.
-  HostServices::instance().clear();
-  for (std::uint32_t code : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 10u, 12u}) gauge.service(code);
-  EXPECT_TRUE(HostServices::instance().take_calls().empty());
-}
-
 TEST_F(LeverRecords, ChainIsBackgroundThenTheFourKnobsInOrder) {
   const std::vector<const ElementModel*> elements = chain(gauge);
   ASSERT_EQ(elements.size(), 5u);
-  EXPECT_TRUE(elements.back()->children.empty());
-
   const ElementModel& background = *elements[0];
-  EXPECT_EQ(background.kind, ElementKind::static_image);
   EXPECT_EQ(background.bitmap_id, 0x100u);
   EXPECT_EQ(background.position, (gauge_host::Point{0, 0}));
-
-  std::set<std::uint32_t> failure_lists;
   for (std::size_t i = 0; i < elements.size(); ++i) {
     const ElementModel& e = *elements[i];
     SCOPED_TRACE("element " + std::to_string(i + 1));
     EXPECT_EQ(e.reference, (gauge_host::Point{0, 0}));
-    EXPECT_EQ(e.image_flags, image_flags_plain);
-    EXPECT_TRUE(failure_lists.insert(e.failure_list_rva).second) << "failure list shared";
-    const auto& failures = record_at<FailureList>(gauge, e.failure_list_rva);
-    EXPECT_EQ(failures.zero[0] | failures.zero[1] | failures.zero[2], 0u);
-
-    const auto& header = record_at<ElementHeader>(gauge, e.rva);
-    EXPECT_EQ(rva_of(gauge, header.gauge), gauge.model().header_rva);
-    if (i + 1 < elements.size()) {
-      // A next-element list of one child: the child, then a null address.
-      ASSERT_NE(header.next, nullptr);
-      EXPECT_EQ(rva_of(gauge, header.next[0]), elements[i + 1]->rva);
-      EXPECT_EQ(header.next[1], nullptr);
-    } else {
-      EXPECT_EQ(header.next, nullptr);
-    }
     if (i > 0) {
       const KnobRow& knob = knob_rows()[i - 1];
-      EXPECT_EQ(e.kind, ElementKind::slider) << knob.name;
       EXPECT_EQ(e.bitmap_id, knob.bitmap) << knob.name;
       EXPECT_EQ(e.position, (gauge_host::Point{knob.x, knob.y})) << knob.name;
     }
   }
-  // The background record is the 96-byte form: header, then nine zero dwords.
-  const auto& root = record_at<StaticImageElement>(gauge, background.rva);
-  for (std::uint32_t word : root.zero) EXPECT_EQ(word, 0u);
 }
 
 TEST_F(LeverRecords, SlidersMoveOnlyVerticallyByTheirVariablesAndScales) {
@@ -182,7 +140,7 @@ TEST_F(LeverRecords, MouseAreaListFollowsTheTable) {
     EXPECT_EQ(areas[i].box, (gauge_host::Box{row.x, row.y, row.width, row.height}));
     EXPECT_EQ(record.help_id, 0u);
     EXPECT_EQ(record.event_id, 0u);
-    if (row.kind == mouse_kind::click_area) {
+    if (row.kind == mouse_kind::click_area) {  // the others are tests/modules'
       EXPECT_EQ(record.cursor, cursor_hand);
       EXPECT_EQ(record.flags, mouse_flags_lever);
       EXPECT_EQ(record.extra, nullptr);
@@ -198,17 +156,6 @@ TEST_F(LeverRecords, MouseAreaListFollowsTheTable) {
         EXPECT_EQ(calls[0].value, 0u);
       }
       services.answer = 0;
-      continue;
-    }
-    EXPECT_EQ(record.cursor, cursor_none);
-    EXPECT_EQ(record.flags, 0u);
-    if (row.kind == mouse_kind::tooltip) {
-      EXPECT_STREQ(record.tooltip, "Throttle Control Unit");
-      ASSERT_NE(record.extra, nullptr);
-      for (std::uint32_t word : record.extra->zero) EXPECT_EQ(word, 0u);
-    } else {
-      EXPECT_EQ(record.none, nullptr);
-      EXPECT_EQ(record.extra, nullptr);
     }
   }
 }

@@ -1,6 +1,7 @@
 // The six switches driven through the gauge host: their records, clicks in
-// and just outside the box, the host toggling the system, the lever picture
-// following the variable, and the service handler's variable hand-over.
+// and just outside the box, the host toggling the system and the lever
+// picture following the variable. (What every module holds alike, the
+// service handler's form among it, is tests/modules'.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,18 +9,14 @@
 
 #include "host/draw/picture.h"
 #include "host/simulation/gauge_session.h"
-#include "host/loading/host_services.h"
 #include "host/simulation/mouse_actions.h"
 #include "runtime/records.h"
-#include "tests/support/pe_file.h"
 #include "tests/gauges/switches/switch_rows.h"
 
 namespace {
 
 using gauge_host::GaugeSession;
-using gauge_host::HostCall;
 using gauge_host::HostModel;
-using gauge_host::HostServices;
 using gauge_host::Image;
 using gauge_host::LoadedGauge;
 
@@ -56,22 +53,15 @@ TEST_P(SwitchGauge, RecordsCarryTheRow) {
   const SwitchRow& row = GetParam();
   LoadedGauge gauge(row.path);
   const gauge_host::GaugeModel& model = gauge.model();
-  EXPECT_EQ(model.name, row.name);
-  EXPECT_EQ(model.width_mm, gauge_width_mm);
-  EXPECT_EQ(model.tooltip(), row.tooltip);
   EXPECT_EQ(model.root.bitmap_id, row.plate_bitmap);
   ASSERT_EQ(model.root.children.size(), 1u);
   const gauge_host::ElementModel& lever = model.root.children[0];
-  EXPECT_EQ(lever.kind, gauge_host::ElementKind::icon);
   EXPECT_EQ(lever.bitmap_id, row.lever_bitmap);
   EXPECT_EQ(lever.picture_count, 2u);
   EXPECT_EQ(lever.variable.id, row.variable);
-  EXPECT_TRUE(lever.children.empty());
-  EXPECT_EQ(model.header_version, gauge_header_version);
   for (const gauge_host::ElementModel* element : {&model.root, &lever}) {
     EXPECT_EQ(element->position, (gauge_host::Point{0, 0}));
     EXPECT_EQ(element->reference, (gauge_host::Point{0, 0}));
-    EXPECT_EQ(element->image_flags, image_flags_plain);
   }
   EXPECT_EQ(lever.selection_mode, 3u);
   // The lever's record as stored, before the host has written into it.
@@ -113,8 +103,13 @@ TEST_P(SwitchGauge, ClickInsideTogglesTheSystemAndTheLeverFollows) {
       EXPECT_EQ(result.events[0].value, 0u);
       EXPECT_TRUE(result.events[0].known);
       EXPECT_EQ(result.events[0].variable, row.variable);
+      EXPECT_EQ(result.events[0].before, state);
       state = 1.0 - state;
+      EXPECT_EQ(result.events[0].after, state);
       EXPECT_EQ(host.variable(row.variable), state);
+      // The lever's value callback hands the host's value back unchanged, and
+      // the host draws the lever picture it chooses over the plate.
+      EXPECT_EQ(gauge.value(gauge.model().root.children[0], state), state);
       EXPECT_EQ(session.update(), state == 1.0 ? lever_up : lever_down);
     }
   }
@@ -141,59 +136,7 @@ TEST_P(SwitchGauge, ClickJustOutsideFiresNothing) {
   EXPECT_TRUE(host.history().empty());
 }
 
-TEST_P(SwitchGauge, OnlyTheVariantHandlerHandsItsRecordToTheHost) {
-  const SwitchRow& row = GetParam();
-  LoadedGauge gauge(row.path);
-  HostServices& services = HostServices::instance();
-  for (std::uint32_t code : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 10u, 12u, 13u}) {
-    SCOPED_TRACE("service code " + std::to_string(code));
-    services.clear();
-    gauge.service(code);
-    const std::vector<HostCall> calls = services.take_calls();
-    if (code != 6 || !row.record_variable) {
-      EXPECT_TRUE(calls.empty());
-      continue;
-    }
-    ASSERT_EQ(calls.size(), 1u);
-    ASSERT_EQ(calls[0].kind, HostCall::Kind::look_up_variable);
-    // The module's own record, inside the loaded image.
-    const std::uint32_t address = calls[0].record_address;
-    ASSERT_GE(address, gauge.base());
-    ASSERT_LT(address, gauge.base() + PeFile::read(row.path).size_of_image);
-    const auto* record = reinterpret_cast<const VariableRecord*>(static_cast<std::uintptr_t>(address));
-    EXPECT_EQ(record->id, *row.record_variable);
-    EXPECT_EQ(record->pointer, nullptr);
-    EXPECT_EQ(record->type, 0u);
-  }
-  gauge.service(service_release);
-  services.clear();
-}
-
 INSTANTIATE_TEST_SUITE_P(AllSwitches, SwitchGauge, ::testing::ValuesIn(switch_rows()),
                          SwitchRowName());
-
-// The panel's example of one switching cycle, on the search lights.
-TEST(SearchLightsCycle, ClickFiresEvent65751AndVariable14RaisesTheLever) {
-  const SwitchRow& row = switch_rows()[4];
-  ASSERT_EQ(row.name, "kel_search");
-  LoadedGauge gauge(row.path);
-  HostModel host;
-  GaugeSession session(gauge, host);
-  ASSERT_EQ(host.variable(14), 0.0);
-  ASSERT_EQ(session.update(), expected_drawing(gauge, 0x1500, 0x1400));
-
-  const gauge_host::ClickResult result = session.click(49, 70, mouse_left_single);
-  ASSERT_EQ(result.events.size(), 1u);
-  EXPECT_EQ(result.events[0].event, 65751u);
-  EXPECT_EQ(result.events[0].value, 0u);
-  EXPECT_EQ(result.events[0].variable, 14u);
-  EXPECT_EQ(result.events[0].before, 0.0);
-  EXPECT_EQ(result.events[0].after, 1.0);
-
-  // The lever's value callback hands the host's 1.0 back unchanged...
-  EXPECT_EQ(gauge.value(gauge.model().root.children[0], 1.0), 1.0);
-  // ...and the host draws the lever-up picture over the plate.
-  EXPECT_EQ(session.update(), expected_drawing(gauge, 0x1500, 0x1401));
-}
 
 }  // namespace
