@@ -40,7 +40,7 @@ test('directions are clockwise from straight up', () => {
 test('needles turn clockwise from map point to map point, even the long way', () => {
   for (const c of cases.needle_direction) {
     const map = cases.needle_maps[c.map];
-    const points = map.points.map(([x, y, value]) => ({ x, y, value }));
+    const points = map.points.map(([x, y, value]) => ({ x, y, value: number(value) }));
     near(Rules.needleDirection(points, point(map.pivot), number(c.value)), c.degrees, c.within, JSON.stringify(c));
   }
 });

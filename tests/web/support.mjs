@@ -3,6 +3,7 @@
 // inside the page, where canvases and PNG files both become pixels.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 
@@ -122,12 +123,8 @@ export function pictureMatches(page, gaugeName, url, x, y, dyFrom, dyTo) {
 // The offset at which a picture matches best.
 export const bestOffset = (shares) => Number(Object.entries(shares).sort((a, b) => b[1] - a[1])[0][0]);
 
-export function drawingOrder(root) {
-  const order = [];
-  const visit = (e) => { order.push(e); e.children.forEach(visit); };
-  visit(root);
-  return order;
-}
+// The page's own: a test walks a gauge as the page draws it.
+export const { drawingOrder } = createRequire(import.meta.url)('../../web/page/drawing_rules.js');
 
 // Characteristic states of a gauge: both pictures of an icon, each needle
 // map point, halfway between and beyond both ends, a lever at its ends, one

@@ -39,7 +39,9 @@
       let sweep = direction(b) - from;
       if (sweep < 0) sweep += 360;
       const span = b.value - a.value;
-      const t = span > 0 ? (value - a.value) / span : 1;
+      let t = span > 0 ? (value - a.value) / span : 1;
+      if (!(t >= 0)) t = 0; // no number (infinite ends): the first point
+      if (t > 1) t = 1;
       const result = from + t * sweep;
       return result >= 360 ? result - 360 : result;
     }

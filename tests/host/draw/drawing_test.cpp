@@ -85,7 +85,7 @@ TEST(NeedleDirection, TurnsClockwiseFromPointToPointEvenTheLongWay) {
     const auto& map = maps.at(c.at("map").get<std::string>());
     std::vector<NeedlePoint> points;
     for (const auto& p : map.at("points"))
-      points.push_back({p.at(0).get<std::int32_t>(), p.at(1).get<std::int32_t>(), p.at(2).get<double>(), 0.0});
+      points.push_back({p.at(0).get<std::int32_t>(), p.at(1).get<std::int32_t>(), case_number(p.at(2)), 0.0});
     EXPECT_NEAR(needle_direction(points, point(map.at("pivot")), case_number(c.at("value"))),
                 c.at("degrees").get<double>(), c.at("within").get<double>())
         << c;
