@@ -42,14 +42,14 @@ template <auto* Element>
   return callback_detail::value_at(element, vertical_value_offset);
 }
 
-// The first value limited to 0..100. Ordered comparisons: NaN fails both and
-// comes back as it went in, and a value equal to a limit (including -0.0) is
-// returned unchanged.
+// The first value limited to clamped_value_low..clamped_value_high. Ordered
+// comparisons: NaN fails both and comes back as it went in, and a value
+// equal to a limit (including -0.0) is returned unchanged.
 template <auto* Element>
 [[gnu::no_icf]] double GAUGE_CALL ClampedValueCallback(const ElementHeader* element) {
   const double v = callback_detail::value_at(element, first_value_offset);
-  const double upper = v > 100.0 ? 100.0 : v;
-  return upper < 0.0 ? 0.0 : upper;
+  const double upper = v > clamped_value_high ? clamped_value_high : v;
+  return upper < clamped_value_low ? clamped_value_low : upper;
 }
 
 // Walk `steps` times along the first entry of each next-element list.

@@ -11,6 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/module_interface.h"
+#include "host/loading/loaded_gauge.h"
+#include "host/reports/gauge_check.h"
+#include "host/reports/preview_states.h"
+#include "tests/support/png_file.h"
 #include "tests/support/verb_runner.h"
 
 namespace {
@@ -49,15 +53,40 @@ TEST(Verbs, InterfacePrintsTheValuesTheHostWorksWith) {
   EXPECT_EQ(run_host({"interface", "extra"}).exit_code, 2u);
 }
 
+// The drawing fixture: the switch's icon at (4, 4) shows red at 0 and green
+// at 1 (variable 903); the needle turns about (24, 15), east at 0 and north
+// at 100 (variable 390, 0x186), three rows thick and eight pixels beyond,
+// under the lever's knob east of the pivot.
 TEST(Verbs, RenderWritesThePictureAtTheGivenValues) {
+  constexpr gauge_host::Rgb red{255, 0, 0}, green{0, 255, 0}, white{255, 255, 255};
+  const auto needle_along = [white](const gauge_host::Image& drawn, int dx, int dy) {
+    for (int along = 3; along <= 8; ++along)
+      for (int across = -1; across <= 1; ++across) {
+        const int x = 24 + along * dx - across * dy, y = 15 + along * dy + across * dx;
+        if (x >= 29 && x <= 32 && y >= 14 && y <= 16) continue;  // under the lever's knob
+        if (drawn.at(x, y) != white) return false;
+      }
+    return true;
+  };
   const fs::path dir = scratch("render");
+  const ProgramResult plain = run_host({"render", MODULE_kel_drawing, "-o", (dir / "plain.png").string()});
+  ASSERT_EQ(plain.exit_code, 0u) << plain.err;
+  const gauge_host::Image at_rest = read_png(dir / "plain.png");
+  ASSERT_EQ(at_rest.width(), 40);
+  ASSERT_EQ(at_rest.height(), 30);
+  EXPECT_EQ(at_rest.at(5, 5), red) << "the switch off";
+  EXPECT_TRUE(needle_along(at_rest, 1, 0)) << "the needle east";
+
   const ProgramResult r =
       run_host({"render", MODULE_kel_drawing, "--set", "903=1", "--set=0x186=100", "-o", (dir / "on.png").string()});
   EXPECT_EQ(r.exit_code, 0u) << r.err;
-  const std::string png = read(dir / "on.png");
-  ASSERT_GT(png.size(), 8u);
-  EXPECT_EQ(png.substr(1, 3), "PNG");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary left";
+  const gauge_host::Image on = read_png(dir / "on.png");
+  ASSERT_EQ(on.width(), 40);
+  ASSERT_EQ(on.height(), 30);
+  EXPECT_EQ(on.at(5, 5), green) << "the switch on";
+  EXPECT_TRUE(needle_along(on, 0, -1)) << "the needle north";
+  EXPECT_FALSE(needle_along(on, 1, 0)) << "nothing left of it east";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no temporary left";
 }
 
 TEST(Verbs, ClickReportsEventsAndVariablesAndDrawsTheGaugeAfter) {
@@ -86,7 +115,8 @@ TEST(Verbs, CheckExitsZeroOnlyWithoutFaults) {
   EXPECT_EQ(sound.out, std::string(MODULE_kel_drawing) + ": ok\n");
   const ProgramResult broken = run_host({"check", MODULE_kel_drawing, MODULE_kel_drawing_broken});
   EXPECT_EQ(broken.exit_code, 1u);
-  EXPECT_EQ(lines(broken.out), 1 + 7);
+  // The sound module's one line, then one per finding of the broken one.
+  EXPECT_EQ(lines(broken.out), 1 + static_cast<int>(gauge_host::check_module(MODULE_kel_drawing_broken).size()));
   EXPECT_NE(broken.out.find(std::string(MODULE_kel_drawing_broken) + ": note: click-area-past-edge: click area 6"), std::string::npos);
 }
 
@@ -105,8 +135,12 @@ TEST(Verbs, PreviewWritesPicturesAndAnIndexOrAnHonestEmptyOne) {
                            "kel_drawing-full-areas.png", "kel_drawing-needle-390-between-1-2.png",
                            "kel_drawing-needle-390-above.png", "kel_drawing-needle-390-below.png"})
     EXPECT_NE(index.find(part), std::string::npos) << part;
-  // off, on; rest, mid, full; below, 3 points, 2 halfway, above: each plain and outlined.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "preview"), fs::directory_iterator()), 1 + 2 * 12);
+  // The index, and each characteristic state plain and outlined.
+  const gauge_host::LoadedGauge gauge(MODULE_kel_drawing);
+  const auto states = gauge_host::preview_states(gauge.model(), gauge_host::EventTable::panel());
+  EXPECT_EQ(states.size(), 12u) << "off, on; rest, mid, full; below, 3 points, 2 halfway, above";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "preview"), fs::directory_iterator()),
+            static_cast<std::ptrdiff_t>(1 + 2 * states.size()));
 }
 
 TEST(Verbs, NumbersAreTakenAsAPanelBuilderWritesThem) {
