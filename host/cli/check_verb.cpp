@@ -1,10 +1,14 @@
 #include <cstdio>
 #include <string>
 
+#include "host/cli/check_report.h"
 #include "host/cli/module_jobs.h"
-#include "host/cli/verb_options.h"
+#include "host/cli/verbs.h"
 #include "host/model/exit_codes.h"
+#include "host/model/printable_text.h"
 #include "host/reports/gauge_check.h"
+#include "host/isolation/answer_reader.h"
+#include "host/isolation/module_end.h"
 
 namespace gauge_host::cli {
 
@@ -23,17 +27,20 @@ constexpr const char* help_head =
     "line per finding,\n"
     "  MODULE: fault: ID: ...   the host cannot show or drive the gauge as meant\n"
     "  MODULE: note: ID: ...    worth a look (e.g. a box reaching past the edge)\n"
-    "and MODULE: ok when there is nothing to say. Exits 0 only when no module\n"
-    "has a fault. Finding ids:\n";
+    "and MODULE: ok when there is nothing to say. The module's own text in a\n"
+    "finding (its names, its tooltip) is printed with control characters\n"
+    "escaped (\\n, \\x1b, ...). Exits 0 only when no module has a fault.\n"
+    "Finding ids:\n";
+
+const char* level_name(Level level) { return level == Level::fault ? "fault" : "note"; }
 
 const std::string& help() {
   static const std::string text = [] {
     std::string t = help_head;
-    for (const FindingKind& kind : finding_kinds()) {
-      if (kind.id.find("-in-") != std::string::npos) continue;
-      char line[200];
-      std::snprintf(line, sizeof line, "  %-24s %-5s %s\n", kind.id.c_str(),
-                    kind.severity == Finding::Severity::fault ? "fault" : "note", kind.meaning.c_str());
+    for (const FindingKind& kind : finding_kinds) {
+      char line[240];
+      std::snprintf(line, sizeof line, "  %-24s %-5s %s\n", std::string(kind.name).c_str(), level_name(kind.level),
+                    std::string(kind.meaning).c_str());
       t += line;
     }
     t += "  KIND-in-STAGE            fault a module's code did not come back: KIND is\n"
@@ -41,7 +48,11 @@ const std::string& help() {
          "                                 hang (past the time limit) or bad-host-call; STAGE\n"
          "                                 is entry-routine, reading, life-cycle-entry,\n"
          "                                 service-handler, value-callback, drawing,\n"
-         "                                 click-area, unloading or host\n";
+         "                                 click-area, unloading or host\n"
+         "  memory-limit             fault the module's code used more memory than a worker may\n"
+         "  answer-malformed         fault the module's worker answered what is no answer\n"
+         "  answer-too-large         fault the module made its worker's answer larger than\n"
+         "                                 the host takes\n";
     return t;
   }();
   return text;
@@ -52,36 +63,60 @@ int check(const VerbOptions& options) {
   std::vector<Job> jobs;
   for (const std::string& path : options.positional) jobs.push_back({"check", path, ""});
   int code = exit_sound;
-  run_jobs(jobs, &check_job, options.isolation, [&](std::size_t index, JobOutcome& outcome) {
-    const std::string& path = jobs[index].module;
-    std::vector<Finding> findings = std::move(outcome.answer.findings);
-    if (outcome.end) {
-      findings.push_back(end_finding(*outcome.end));
-      code = worst(code, exit_code_of(*outcome.end));
-    }
-    for (const Finding& f : findings) {
-      const bool is_fault = f.severity == Finding::Severity::fault;
-      if (is_fault) code = worst(code, exit_fault);
-      std::printf("%s: %s: %s: %s\n", path.c_str(), is_fault ? "fault" : "note", f.id.c_str(), f.text.c_str());
-    }
-    if (outcome.findings_left_out > 0)
-      std::printf("%s: note: more-findings: %zu more findings past these %zu, not shown\n", path.c_str(),
-                  outcome.findings_left_out, most_findings);
-    if (findings.empty()) std::printf("%s: ok\n", path.c_str());
+  run_module_jobs(jobs, options.isolation, [&](std::size_t index, JobOutcome& outcome) {
+    const ModuleCheck result = module_check(jobs[index].module, outcome);
+    code = worst(code, result.exit_code);
+    for (const std::string& line : check_lines(result)) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   });
   return code;
 }
 
+// Findings go as they are made, so that those before a crash are kept.
+void check_work(const Job& job, AnswerSink& answer) {
+  check_module(job.module, [&](const Finding& f) { answer.finding(f); });
+  answer.done();
+}
+
 }  // namespace
 
-void check_job(const Job& job, AnswerSink& answer) {
-  check_module(job.module, [&](const Finding& f) { answer.finding(f); });
-  answer.done(exit_sound);
+ModuleCheck module_check(const std::string& module, const JobOutcome& outcome) {
+  ModuleCheck check{module, Verdict::ok, {}, exit_sound};
+  for (const Finding& f : outcome.answer.findings)
+    check.findings.push_back({std::string(kind_of(f.id).name), f.level(), "", f.text});
+  if (outcome.findings_left_out > 0)
+    check.findings.push_back({std::string(kind_of(FindingId::more_findings).name), Level::note, "",
+                              std::to_string(outcome.findings_left_out) + " more findings past these " +
+                                  std::to_string(most_findings) + ", not shown"});
+  if (outcome.end) {
+    const ModuleEnd& end = *outcome.end;
+    const bool in_stage = end.kind != EndKind::answer_too_large && end.kind != EndKind::memory_limit;
+    check.findings.push_back(
+        {end_finding_id(end), Level::fault, in_stage ? stage_id(end.stage.stage) : "", end_text(end)});
+    check.exit_code = exit_code_of(end);
+  } else if (!outcome.answer.complete || outcome.answer.error) {
+    check.findings.push_back({std::string(kind_of(FindingId::host_failure).name), Level::fault, "",
+                              "its worker's answer is malformed"});
+  }
+  for (const CheckFinding& f : check.findings) {
+    if (f.level == Level::fault) {
+      check.verdict = Verdict::faults;
+      check.exit_code = worst(check.exit_code, exit_fault);
+    } else if (check.verdict == Verdict::ok) {
+      check.verdict = Verdict::notes;
+    }
+  }
+  return check;
 }
 
-int run_check(const Arguments& arguments) {
-  return run_verb("check", help().c_str(), arguments, {}, &check);
+std::vector<std::string> check_lines(const ModuleCheck& check) {
+  std::vector<std::string> lines;
+  for (const CheckFinding& f : check.findings)
+    lines.push_back(check.module + ": " + level_name(f.level) + ": " + f.id + ": " + printable(f.text));
+  if (check.findings.empty()) lines.push_back(check.module + ": ok");
+  return lines;
 }
+
+const Verb check_verb = {"check", "validate modules: one line per fault or note", &help, {}, &check, &check_work};
 
 }  // namespace gauge_host::cli

@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "host/cli/module_jobs.h"
-#include "host/cli/verb_options.h"
+#include "host/cli/verbs.h"
 #include "host/model/exit_codes.h"
 #include "host/reports/gauge_json.h"
 
@@ -9,28 +9,41 @@ namespace gauge_host::cli {
 
 namespace {
 
-constexpr const char* help =
-    "usage: gauge-host describe MODULE.gau [MODULE.gau ...]\n"
-    "Loads the module as the host does and prints its linkage, gauge header,\n"
-    "element tree and mouse areas as JSON. Addresses are offsets from the\n"
-    "image base (RVAs). Each click area lists the events its callback fires.\n"
-    "With several modules, prints a JSON array of those that answered and one\n"
-    "line on stderr for each that did not.\n";
+const std::string& help() {
+  static const std::string text =
+      "usage: gauge-host describe MODULE.gau [MODULE.gau ...]\n"
+      "Loads the module as the host does and prints its linkage, gauge header,\n"
+      "element tree and mouse areas as JSON. Addresses are offsets from the\n"
+      "image base (RVAs). Each click area lists the events its callback fires.\n"
+      "With several modules, prints a JSON array of those that answered and one\n"
+      "line on stderr for each that did not.\n";
+  return text;
+}
 
-int describe(const VerbOptions& options) {
+struct DescribeRequest {
+  template <class Io>
+  void fields(Io&) {}
+};
+
+Description describe_work(const LoadedGauge& gauge, const DescribeRequest&) { return describe(gauge); }
+
+int describe_modules(const VerbOptions& options) {
   if (options.positional.empty()) throw UsageError("expected one MODULE.gau");
   std::vector<Job> jobs;
-  for (const std::string& path : options.positional) jobs.push_back({"describe", path, ""});
+  for (const std::string& path : options.positional) jobs.push_back({"describe", path, encode(DescribeRequest{})});
   const bool several = jobs.size() > 1;
   int code = exit_sound;
   bool first = true;
   if (several) std::fputs("[\n", stdout);
-  run_jobs(jobs, &describe_job, options.isolation, [&](std::size_t index, JobOutcome& outcome) {
-    const int result = report_errors(jobs[index].module, outcome);
-    code = worst(code, result);
-    if (outcome.end || result != exit_sound) return;
+  run_module_jobs(jobs, options.isolation, [&](std::size_t index, JobOutcome& outcome) {
+    const std::string& module = jobs[index].module;
+    const auto result = result_of<Description>("describe", module, outcome);
+    if (const Failure* failure = std::get_if<Failure>(&result)) {
+      code = worst(code, print_failure(*failure));
+      return;
+    }
     if (several && !first) std::fputs(",\n", stdout);
-    std::fputs(outcome.answer.out.c_str(), stdout);
+    std::fputs(json_text(describe_json(module, std::get<Description>(result))).c_str(), stdout);
     std::fflush(stdout);
     first = false;
   });
@@ -40,14 +53,11 @@ int describe(const VerbOptions& options) {
 
 }  // namespace
 
-void describe_job(const Job& job, AnswerSink& answer) {
-  answer_with("describe", answer, [&] {
-    const LoadedGauge gauge(job.module);
-    answer.text(json_text(describe_json(gauge)));
-    return exit_sound;
-  });
-}
-
-int run_describe(const Arguments& arguments) { return run_verb("describe", help, arguments, {}, &describe); }
+const Verb describe_verb = {"describe",
+                            "print a module's gauge records as JSON",
+                            &help,
+                            {},
+                            &describe_modules,
+                            &work_on_gauge<DescribeRequest, Description, &describe_work>};
 
 }  // namespace gauge_host::cli

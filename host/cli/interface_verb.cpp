@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/cli/verb_options.h"
+#include "host/cli/verbs.h"
 #include "host/model/gauge_model.h"
 #include "host/reports/gauge_json.h"
 #include "runtime/module_interface.h"
@@ -11,12 +11,15 @@ namespace gauge_host::cli {
 
 namespace {
 
-constexpr const char* help =
-    "usage: gauge-host interface\n"
-    "Prints the values of the module interface the host works with as JSON:\n"
-    "record kinds, image flags, mouse actions and cursor codes, service codes,\n"
-    "the service table entries modules call, resource types. Tools that read\n"
-    "`describe` output (the browser panel) take them from here.\n";
+const std::string& help() {
+  static const std::string text =
+      "usage: gauge-host interface\n"
+      "Prints the values of the module interface the host works with as JSON:\n"
+      "record kinds, image flags, mouse actions and cursor codes, service codes,\n"
+      "the service table entries modules call, resource types. Tools that read\n"
+      "`describe` output (the browser panel) take them from here.\n";
+  return text;
+}
 
 int interface_values(const VerbOptions& options) {
   if (!options.positional.empty()) throw UsageError("takes no arguments");
@@ -48,8 +51,11 @@ int interface_values(const VerbOptions& options) {
 
 }  // namespace
 
-int run_interface(const Arguments& arguments) {
-  return run_verb("interface", help, arguments, {.modules = false}, &interface_values);
-}
+const Verb interface_verb = {"interface",
+                             "the values of the module interface the host works with, as JSON",
+                             &help,
+                             {.modules = false},
+                             &interface_values,
+                             nullptr};
 
 }  // namespace gauge_host::cli

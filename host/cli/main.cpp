@@ -21,7 +21,7 @@ void usage(std::FILE* out) {
   std::fputs("usage: gauge-host VERB [ARGS...]   (gauge-host VERB --help for each)\n"
              "       gauge-host --version\n\nverbs:\n",
              out);
-  for (const auto& verb : gauge_host::cli::verbs()) std::fprintf(out, "  %-10s %s\n", verb.name, verb.summary);
+  for (const auto* verb : gauge_host::cli::verbs()) std::fprintf(out, "  %-10s %s\n", verb->name, verb->summary);
 }
 
 bool all_ascii(int argc, char** argv) {
@@ -57,10 +57,10 @@ int supervise(int argc, char** argv) {
     std::puts("gauge-host " GAUGE_HOST_VERSION);
     return 0;
   }
-  for (const auto& verb : gauge_host::cli::verbs()) {
-    if (name != verb.name) continue;
+  for (const auto* verb : gauge_host::cli::verbs()) {
+    if (name != verb->name) continue;
     try {
-      return verb.run(gauge_host::cli::Arguments(argv + 2, argv + argc));
+      return gauge_host::cli::run_verb(*verb, gauge_host::cli::Arguments(argv + 2, argv + argc));
     } catch (const std::exception& error) {
       std::fflush(stdout);
       std::fprintf(stderr, "gauge-host: %s\n", error.what());
@@ -75,8 +75,15 @@ int supervise(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   // Started by a gauge-host of its own to run one job (see worker.h).
-  if (argc == 4 && argv[1] == std::string(gauge_host::worker_flag))
-    gauge_host::serve_as_worker(argv[2], argv[3], &gauge_host::cli::job_of);
+  if (argc == 4 && argv[1] == std::string(gauge_host::worker_flag)) {
+    gauge_host::WorkerChannel worker(argv[2], argv[3]);
+    try {
+      gauge_host::cli::work(worker.job(), worker.answer());
+    } catch (const gauge_host::EntryRoutineException& entry) {
+      worker.module_ended(gauge_host::end_of(entry));
+    }
+    worker.finish();
+  }
   gauge_host::cli::take_last_word_token();
   return gauge_host::cli::say_last_word(supervise(argc, argv));
 }

@@ -4,71 +4,85 @@
 #include <exception>
 
 #include "host/cli/verb_options.h"
+#include "host/cli/verbs.h"
+#include "host/isolation/crash_report.h"
+#include "host/isolation/module_end.h"
 #include "host/model/exit_codes.h"
-#include "host/model/host_error.h"
+#include "host/model/printable_text.h"
+#include "host/reports/same_file.h"
 
 namespace gauge_host::cli {
 
-void answer_with(const char* verb, AnswerSink& answer, const std::function<int()>& body) {
-  int code = exit_fault;
+void answer_errors(const Job& job, AnswerSink& answer, const std::function<void()>& body) {
   try {
-    code = body();
+    body();
   } catch (const UsageError& error) {
-    answer.error(usage_line(verb, error.what()));
-    code = exit_usage;
+    answer.error({JobError::Kind::usage, error.what()});
+  } catch (const HostError& error) {
+    // The supervisor names the module itself; a message about another file
+    // keeps that file's name.
+    const bool about_module = error.file().empty() || error.file() == job.module;
+    answer.error({JobError::Kind::refused, about_module ? error.fault() : error.what()});
   } catch (const std::exception& error) {
-    answer.error(std::string("gauge-host: ") + error.what());
-    code = exit_fault;
+    answer.error({JobError::Kind::refused, std::string("the host failed on it: ") + error.what()});
   }
-  answer.done(code);
+  answer.done();
 }
 
-JobOutcome run_one(const Job& job, JobFunction run, const IsolationOptions& options) {
+void run_module_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
+                     const std::function<void(std::size_t index, JobOutcome& outcome)>& each) {
+  if (!options.in_process) return run_jobs(jobs, options, each);
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    JobOutcome outcome;
+    AnswerCollector collector;
+    {
+      // In process, a module out of time can only end the whole run.
+      struct TimeLimit {
+        explicit TimeLimit(double seconds) { start_time_limit(seconds); }
+        ~TimeLimit() { stop_time_limit(); }
+      } limit(options.time_limit);
+      try {
+        work(jobs[i], collector);
+      } catch (const EntryRoutineException& entry) {
+        outcome.end = end_of(entry);
+      }
+    }
+    outcome.answer = std::move(collector.answer);
+    each(i, outcome);
+  }
+}
+
+JobOutcome run_one(const Job& job, const IsolationOptions& options) {
   JobOutcome result;
-  run_jobs({job}, run, options, [&](std::size_t, JobOutcome& outcome) { result = std::move(outcome); });
+  run_module_jobs({job}, options, [&](std::size_t, JobOutcome& outcome) { result = std::move(outcome); });
   return result;
 }
 
-int report_errors(const std::string& module, const JobOutcome& outcome) {
+Failure failure_of(const char* verb, const std::string& module, const JobOutcome& outcome) {
+  if (outcome.end) return {end_line(&module, *outcome.end), exit_code_of(*outcome.end)};
+  if (const auto& error = outcome.answer.error) {
+    if (error->kind == JobError::Kind::usage)
+      return {usage_line(verb, printable(error->text)), exit_usage};
+    return {"gauge-host: " + module + ": " + printable(error->text), exit_fault};
+  }
+  return malformed(module, "no result");
+}
+
+Failure malformed(const std::string& module, const std::string& why) {
+  return {"gauge-host: " + module + ": its worker's answer is malformed (" + printable(why) + ")", exit_fault};
+}
+
+int print_failure(const Failure& failure) {
   std::fflush(stdout);
-  for (const std::string& line : outcome.answer.errors) std::fprintf(stderr, "%s\n", line.c_str());
-  if (outcome.end) {
-    std::fprintf(stderr, "%s\n", end_line(&module, *outcome.end).c_str());
-    return exit_code_of(*outcome.end);
-  }
-  return outcome.answer.exit_code;
+  std::fprintf(stderr, "%s\n", failure.line.c_str());
+  return failure.code;
 }
 
-void write_sets(WireWriter& out, const VariableSets& sets) {
-  out.u32(static_cast<std::uint32_t>(sets.size()));
-  for (const auto& [id, value] : sets) out.u32(id).f64(value);
-}
-
-VariableSets read_sets(WireReader& in) {
-  VariableSets sets;
-  const std::uint32_t count = in.u32();
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint32_t id = in.u32();
-    sets.emplace_back(id, in.f64());
-  }
-  return sets;
-}
-
-std::string encode_sets(const VariableSets& sets) {
-  WireWriter out;
-  write_sets(out, sets);
-  return out.bytes();
-}
-
-VariableSets decode_sets(const std::string& parameters) {
-  WireReader in(parameters);
-  return read_sets(in);
-}
-
-const std::string& only_file(const Answer& answer, const std::string& name) {
-  for (const OutputFile& file : answer.files)
-    if (file.name == name) return file.bytes;
-  throw HostError("the module's worker sent no " + name);
+void refuse_outputs_over_modules(const std::vector<std::string>& outputs, const std::vector<std::string>& modules) {
+  for (const std::string& output : outputs)
+    for (const std::string& module : modules)
+      if (same_file(output, module))
+        throw HostError(output, "cannot be written: it is the module " + module + ", an input of this run");
 }
 
 }  // namespace gauge_host::cli

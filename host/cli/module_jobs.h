@@ -1,42 +1,89 @@
-// What the verbs share when they run their work on modules: turning a body
-// into a job's answer, running one job, and how a module whose code did not
-// come back is reported.
+// What the verbs share when they run their work on modules: the work's
+// side (a request decoded, its result or error sent as data) and the
+// supervisor's (the jobs run, each result decoded and checked, every line
+// about a module that gave none).
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
-#include <utility>
+#include <variant>
 #include <vector>
 
+#include "host/isolation/codec.h"
 #include "host/isolation/supervisor.h"
-#include "host/isolation/wire.h"
+#include "host/loading/loaded_gauge.h"
+#include "host/model/host_error.h"
 
 namespace gauge_host::cli {
 
-// Runs `body` as a job's work; what it returns is the job's exit code. A
-// UsageError becomes the verb's usage line and exit code 2, any other error
-// its one line and exit code 1; an EntryRoutineException passes to whoever
-// runs the job.
-void answer_with(const char* verb, AnswerSink& answer, const std::function<int()>& body);
+// --- Where the module's code runs ---
 
-JobOutcome run_one(const Job& job, JobFunction run, const IsolationOptions& options);
+// Runs `body`, turning its errors into the answer's: a UsageError into a
+// usage error, any other error into the module refused, its text without
+// the module's name. An EntryRoutineException passes to whoever runs the
+// job. Ends the answer.
+void answer_errors(const Job& job, AnswerSink& answer, const std::function<void()>& body);
 
-// Prints the outcome's lines for standard error (the job's own, or the one
-// naming how its module ended) and returns the exit code it stands for.
-int report_errors(const std::string& module, const JobOutcome& outcome);
+// The usual work: the request decoded, the module loaded, `Do`'s result sent.
+template <class Request, class Result, Result (*Do)(const LoadedGauge&, const Request&)>
+void work_on_gauge(const Job& job, AnswerSink& answer) {
+  answer_errors(job, answer, [&] {
+    const Request request = decode<Request>(job.request);
+    const LoadedGauge gauge(job.module);
+    answer.result(encode(Do(gauge, request)));
+  });
+}
 
-using VariableSets = std::vector<std::pair<std::uint32_t, double>>;
-void write_sets(WireWriter& out, const VariableSets& sets);
-VariableSets read_sets(WireReader& in);
-std::string encode_sets(const VariableSets& sets);
-VariableSets decode_sets(const std::string& parameters);
+// --- In the supervisor ---
 
-// The bytes of the one file named `name` in a job's answer; HostError when
-// the job sent none.
-const std::string& only_file(const Answer& answer, const std::string& name);
+// Runs every job, each in a worker of its own, or here one after another
+// with --in-process; hands each outcome to `each` in the order of `jobs`.
+void run_module_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
+                     const std::function<void(std::size_t index, JobOutcome& outcome)>& each);
+JobOutcome run_one(const Job& job, const IsolationOptions& options);
+
+// Why a module gave no result: its one line for standard error (module
+// text escaped) and the exit code it stands for.
+struct Failure {
+  std::string line;
+  int code;
+};
+
+// The failure of an outcome without a result: its module's end, its error,
+// or no answer at all.
+Failure failure_of(const char* verb, const std::string& module, const JobOutcome& outcome);
+// A result that came but does not hold together: the module's worker (and
+// so perhaps the module's code) answered nonsense.
+Failure malformed(const std::string& module, const std::string& why);
+
+// The outcome's result, decoded and checked (a result type may say what
+// holds with `void check() const`, throwing HostError), or why there is none.
+template <class Result>
+std::variant<Result, Failure> result_of(const char* verb, const std::string& module, const JobOutcome& outcome) {
+  if (outcome.end || outcome.answer.error || !outcome.answer.result || !outcome.answer.complete)
+    return failure_of(verb, module, outcome);
+  try {
+    Result result = decode<Result>(*outcome.answer.result);
+    if constexpr (requires { result.check(); }) result.check();
+    return result;
+  } catch (const WireError& error) {
+    return malformed(module, error.what());
+  } catch (const HostError& error) {
+    return malformed(module, error.what());
+  }
+}
+
+// Prints the failure's line on standard error, after what went to
+// standard output so far, and returns its exit code.
+int print_failure(const Failure& failure);
 
 // The highest code wins: a timeout over a crash over a fault.
 inline int worst(int a, int b) { return a > b ? a : b; }
+
+// Where a verb's outputs go: refused before anything runs when one of them
+// is one of the run's modules (the same file however its path is written).
+void refuse_outputs_over_modules(const std::vector<std::string>& outputs, const std::vector<std::string>& modules);
 
 }  // namespace gauge_host::cli

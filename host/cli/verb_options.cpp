@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "host/cli/verbs.h"
 #include "host/model/exit_codes.h"
 
 namespace gauge_host::cli {
@@ -157,9 +158,8 @@ VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accep
   return options;
 }
 
-std::vector<std::string> unread_variable_warnings(const char* verb, const std::string& module, const GaugeModel& gauge,
-                                                  const std::vector<std::pair<std::uint32_t, double>>& sets) {
-  const std::vector<std::uint32_t> read = variables_read(gauge);
+std::vector<std::string> unread_variable_warnings(const char* verb, const std::string& module,
+                                                  const std::vector<std::uint32_t>& read, const VariableSets& sets) {
   std::string reads;
   for (const std::uint32_t id : read) reads += (reads.empty() ? "" : ", ") + std::to_string(id);
   std::vector<std::uint32_t> warned;
@@ -174,19 +174,18 @@ std::vector<std::string> unread_variable_warnings(const char* verb, const std::s
   return warnings;
 }
 
-int run_verb(const char* verb, const char* help, const Arguments& arguments, AcceptedOptions accepted,
-             int (*body)(const VerbOptions& options)) {
+int run_verb(const Verb& verb, const Arguments& arguments) {
   try {
-    const VerbOptions options = parse_verb_options(arguments, accepted);
+    const VerbOptions options = parse_verb_options(arguments, verb.accepted);
     if (options.help) {
-      std::fputs(help, stdout);
-      if (accepted.modules) std::fputs(isolation_help, stdout);
+      std::fputs(verb.help().c_str(), stdout);
+      if (verb.accepted.modules) std::fputs(isolation_help, stdout);
       std::fputs(exit_codes_help, stdout);
       return exit_sound;
     }
-    return body(options);
+    return verb.run(options);
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "%s\n", usage_line(verb, error.what()).c_str());
+    std::fprintf(stderr, "%s\n", usage_line(verb.name, error.what()).c_str());
     return exit_usage;
   }
 }

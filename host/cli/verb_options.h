@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "host/cli/verbs.h"
 #include "host/isolation/supervisor.h"
-#include "host/model/gauge_model.h"
 
 namespace gauge_host::cli {
+
+using Arguments = std::vector<std::string>;
 
 // Bad command-line input; the verb prints it as one line and exits with 2.
 class UsageError : public std::runtime_error {
@@ -55,19 +55,15 @@ bool is_number(std::string_view text);
 // A whole decimal number; throws UsageError naming `what` otherwise.
 std::int32_t parse_coordinate(const std::string& text, const char* what);
 
+using VariableSets = std::vector<std::pair<std::uint32_t, double>>;
+
 // One warning line (for stderr) for each variable of --set that the gauge
-// reads not at all (a typo, most likely), naming those it does read. The
-// run goes on.
-std::vector<std::string> unread_variable_warnings(const char* verb, const std::string& module, const GaugeModel& gauge,
-                                                  const std::vector<std::pair<std::uint32_t, double>>& sets);
+// reads not at all (a typo, most likely), naming those it does read
+// (`read`, as its worker says). The run goes on.
+std::vector<std::string> unread_variable_warnings(const char* verb, const std::string& module,
+                                                  const std::vector<std::uint32_t>& read, const VariableSets& sets);
 
 // "gauge-host VERB: message (see gauge-host VERB --help)"
 std::string usage_line(const char* verb, const std::string& message);
-
-// Runs `body`, turning a UsageError into "gauge-host VERB: message" on
-// stderr and exit code 2; --help text, followed by the options and exit
-// codes the verbs share, goes to stdout with exit code 0.
-int run_verb(const char* verb, const char* help, const Arguments& arguments, AcceptedOptions accepted,
-             int (*body)(const VerbOptions& options));
 
 }  // namespace gauge_host::cli

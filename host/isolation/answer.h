@@ -1,11 +1,14 @@
-// What a job on one module hands back: findings, text for standard output,
-// one-line messages for standard error, files for the supervisor to write,
-// and the exit code it ended with. A worker sends each part as it is made,
-// so that what came before a module's crash is not lost; the supervisor
-// writes no file of an answer that did not come to its end.
+// What a job on one module hands back, as data only: the findings it made,
+// the verb's result (its own record, encoded by the verb), or the error
+// that kept it from one, and the mark that it came to its end. A worker
+// sends each part as it is made, so that what came before a module's crash
+// is not lost. Nothing in an answer is printed or written as it is: the
+// supervisor checks it, words every line, names every file and escapes the
+// module's own text.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,17 +17,29 @@
 
 namespace gauge_host {
 
-struct OutputFile {
-  std::string name;
-  std::string bytes;
+// Why a job gave no result. The text never names the module: whoever
+// prints it does.
+struct JobError {
+  enum class Kind : std::uint32_t {
+    usage = 1,  // the request does not fit this module (a point off the gauge): exit 2
+    refused,    // the host cannot load, read or draw the module: exit 1
+  };
+  Kind kind = Kind::refused;
+  std::string text;
+
+  template <class Io>
+  void fields(Io& io) {
+    io(kind, text);
+  }
 };
+constexpr bool wire_valid(JobError::Kind kind) {
+  return kind == JobError::Kind::usage || kind == JobError::Kind::refused;
+}
 
 struct Answer {
   std::vector<Finding> findings;
-  std::string out;
-  std::vector<std::string> errors;  // whole lines for standard error, without their end
-  std::vector<OutputFile> files;
-  int exit_code = 0;
+  std::optional<std::string> result;  // the verb's result record, still encoded
+  std::optional<JobError> error;
   bool complete = false;  // the job came to its end
 };
 
@@ -32,41 +47,37 @@ class AnswerSink {
  public:
   virtual ~AnswerSink() = default;
   virtual void finding(const Finding& finding) = 0;
-  virtual void text(std::string_view text) = 0;
-  virtual void error(const std::string& line) = 0;
-  virtual void file(const std::string& name, std::string bytes) = 0;
-  // The last part: the job's exit code.
-  virtual void done(int exit_code) = 0;
+  virtual void result(std::string bytes) = 0;
+  virtual void error(const JobError& error) = 0;
+  // The last part.
+  virtual void done() = 0;
 };
 
-// Collects the parts in memory: a job run in the supervisor's own process.
+// Collects the parts in memory. Of a second result or error only the first
+// counts: a job sends one or the other, once.
 class AnswerCollector : public AnswerSink {
  public:
   void finding(const Finding& finding) override { answer.findings.push_back(finding); }
-  void text(std::string_view text) override { answer.out += text; }
-  void error(const std::string& line) override { answer.errors.push_back(line); }
-  void file(const std::string& name, std::string bytes) override {
-    answer.files.push_back({name, std::move(bytes)});
+  void result(std::string bytes) override {
+    if (!answer.result && !answer.error) answer.result = std::move(bytes);
   }
-  void done(int exit_code) override {
-    answer.exit_code = exit_code;
-    answer.complete = true;
+  void error(const JobError& error) override {
+    if (!answer.result && !answer.error) answer.error = error;
   }
+  void done() override { answer.complete = true; }
 
   Answer answer;
 };
 
 // The parts as a worker sends them: one record each, its kind and length
 // first. The first record of every worker says it has started.
-enum class RecordKind : std::uint32_t { started = 1, finding, text, error, file, done };
+enum class RecordKind : std::uint32_t { started = 1, finding, result, error, done };
 
 std::string encode_record(RecordKind kind, std::string_view payload);
-std::string encode_finding(const Finding& finding);
-std::string encode_file(const std::string& name, std::string_view bytes);
 
-// Adds every whole record in `bytes` to `answer` and returns how many bytes
-// they took; stops early at a record cut short. Throws WireError on
-// anything that is no record at all.
-std::size_t decode_records(std::string_view bytes, Answer& answer, bool& started);
+// Hands every whole record in `bytes` to `into` and returns how many bytes
+// they took; stops early at a record cut short and after `done`. Throws
+// WireError on anything that is no record at all.
+std::size_t decode_records(std::string_view bytes, AnswerSink& into, bool& started);
 
 }  // namespace gauge_host

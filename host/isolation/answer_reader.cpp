@@ -16,7 +16,7 @@ std::uint32_t u32_at(std::string_view bytes, std::size_t at) {
 }  // namespace
 
 void AnswerReader::take(std::string_view bytes) {
-  if (answer_.complete || too_large_ || malformed_) return;
+  if (collector_.answer.complete || too_large_ || malformed_) return;
   received_ += bytes.size();
   if (received_ > byte_limit_) {
     too_large_ = true;
@@ -26,7 +26,7 @@ void AnswerReader::take(std::string_view bytes) {
   pending_.append(bytes);
   std::size_t used = 0;
   try {
-    while (pending_.size() - used >= head_size && !answer_.complete) {
+    while (pending_.size() - used >= head_size && !collector_.answer.complete) {
       const std::size_t size = u32_at(pending_, used + 4);
       if (size > byte_limit_) {
         too_large_ = true;
@@ -36,13 +36,10 @@ void AnswerReader::take(std::string_view bytes) {
       const std::string_view record(pending_.data() + used, head_size + size);
       // Findings past the ones kept are counted, not held.
       if (u32_at(record, 0) == static_cast<std::uint32_t>(RecordKind::finding) &&
-          answer_.findings.size() >= most_findings) {
+          collector_.answer.findings.size() >= most_findings) {
         ++findings_left_out_;
-      } else if (u32_at(record, 0) == static_cast<std::uint32_t>(RecordKind::error) &&
-                 answer_.errors.size() >= most_error_lines) {
-        // Dropped: a hundred lines say all a module needs to.
       } else {
-        decode_records(record, answer_, started_);
+        decode_records(record, collector_, started_);
       }
       used += record.size();
     }

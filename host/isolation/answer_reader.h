@@ -1,7 +1,7 @@
 // Reads a worker's answer as its bytes come, within limits: the bytes of the
 // whole answer (one record is never held longer than it takes to decode it),
-// the findings kept (past a few hundred they are only counted) and the lines
-// for standard error. What a worker sends may have been written by its
+// and the findings kept (past a few hundred they are only counted); of a
+// result or an error only the first counts. What a worker sends may have been written by its
 // module's code, so a limit passed ends the answer, not the supervisor.
 #pragma once
 
@@ -15,7 +15,6 @@
 namespace gauge_host {
 
 inline constexpr std::size_t most_findings = 300;
-inline constexpr std::size_t most_error_lines = 100;
 
 class AnswerReader {
  public:
@@ -25,18 +24,18 @@ class AnswerReader {
   void take(std::string_view bytes);
 
   bool started() const { return started_; }
-  bool complete() const { return answer_.complete; }
+  bool complete() const { return collector_.answer.complete; }
   bool too_large() const { return too_large_; }
   bool malformed() const { return malformed_; }
   std::size_t findings_left_out() const { return findings_left_out_; }
 
-  Answer take_answer() { return std::move(answer_); }
+  Answer take_answer() { return std::move(collector_.answer); }
 
  private:
   std::size_t byte_limit_;
   std::size_t received_ = 0;
   std::string pending_;  // a record not yet whole
-  Answer answer_;
+  AnswerCollector collector_;
   bool started_ = false, too_large_ = false, malformed_ = false;
   std::size_t findings_left_out_ = 0;
 };

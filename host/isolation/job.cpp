@@ -1,23 +1,11 @@
 #include "host/isolation/job.h"
 
-#include "host/isolation/wire.h"
+#include "host/isolation/codec.h"
 
 namespace gauge_host {
 
-std::string encode_job(const Job& job) {
-  WireWriter w;
-  w.text(job.verb).text(job.module).text(job.parameters);
-  return w.bytes();
-}
+std::string encode_job(const Job& job) { return encode(job); }
 
-Job decode_job(std::string_view bytes) {
-  WireReader r(bytes);
-  Job job;
-  job.verb = r.text();
-  job.module = r.text();
-  job.parameters = r.text();
-  if (!r.at_end()) throw WireError("a job longer than its parts");
-  return job;
-}
+Job decode_job(std::string_view bytes) { return decode<Job>(bytes); }
 
 }  // namespace gauge_host

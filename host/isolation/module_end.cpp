@@ -126,13 +126,12 @@ std::string end_line(const std::string* module, const ModuleEnd& end) {
   return "gauge-host: " + (module != nullptr ? *module + ": " : std::string()) + end_text(end);
 }
 
-Finding end_finding(const ModuleEnd& end) {
+std::string end_finding_id(const ModuleEnd& end) {
   const char* kind = kind_id(end.kind);
-  std::string id = kind != nullptr                           ? std::string(kind) + "-in-" + stage_id(end.stage.stage)
-                   : end.kind == EndKind::memory_limit     ? "memory-limit"
-                   : end.kind == EndKind::answer_malformed ? "answer-malformed"
-                                                            : "answer-too-large";
-  return {Finding::Severity::fault, std::move(id), end_text(end)};
+  return kind != nullptr                           ? std::string(kind) + "-in-" + stage_id(end.stage.stage)
+         : end.kind == EndKind::memory_limit     ? "memory-limit"
+         : end.kind == EndKind::answer_malformed ? "answer-malformed"
+                                                 : "answer-too-large";
 }
 
 int exit_code_of(const ModuleEnd& end) { return end.kind == EndKind::hang ? exit_timed_out : exit_crashed; }

@@ -8,7 +8,6 @@
 
 #include "host/loading/module_exceptions.h"
 #include "host/loading/module_stage.h"
-#include "host/reports/finding.h"
 
 namespace gauge_host {
 
@@ -53,10 +52,9 @@ std::string end_text(const ModuleEnd& end);
 // The module's end line: "gauge-host: MODULE: " and the above; without a
 // module (none was current), "gauge-host: " and the above.
 std::string end_line(const std::string* module, const ModuleEnd& end);
-// As check reports it: KIND-in-STAGE (or answer-too-large, answer-malformed,
-// memory-limit) and
-// the text above.
-Finding end_finding(const ModuleEnd& end);
+// Its id as check reports it: KIND-in-STAGE, answer-too-large,
+// answer-malformed or memory-limit; the text is end_text().
+std::string end_finding_id(const ModuleEnd& end);
 // 4 for a module that ran out of time, 3 for every other end.
 int exit_code_of(const ModuleEnd& end);
 

@@ -173,33 +173,10 @@ unsigned workers_at_once(const IsolationOptions& options) {
   return std::clamp<unsigned>(system.dwNumberOfProcessors, 1, most_workers);
 }
 
-void run_here(const std::vector<Job>& jobs, JobFunction run, double time_limit,
-              const std::function<void(std::size_t, JobOutcome&)>& each) {
-  for (std::size_t i = 0; i < jobs.size(); ++i) {
-    JobOutcome outcome;
-    AnswerCollector collector;
-    {
-      // In process, a module out of time can only end the whole run.
-      struct TimeLimit {
-        explicit TimeLimit(double seconds) { start_time_limit(seconds); }
-        ~TimeLimit() { stop_time_limit(); }
-      } limit(time_limit);
-      try {
-        run(jobs[i], collector);
-      } catch (const EntryRoutineException& entry) {
-        outcome.end = end_of(entry);
-      }
-    }
-    outcome.answer = std::move(collector.answer);
-    each(i, outcome);
-  }
-}
-
 }  // namespace
 
-void run_jobs(const std::vector<Job>& jobs, JobFunction run, const IsolationOptions& options,
+void run_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
               const std::function<void(std::size_t index, JobOutcome& outcome)>& each) {
-  if (options.in_process) return run_here(jobs, run, options.time_limit, each);
   const unsigned slots = workers_at_once(options);
   const std::size_t byte_limit = std::min(answer_limit, answers_budget / slots);
   // Outcomes wait here for those before them; with the workers running they

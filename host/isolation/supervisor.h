@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/isolation/answer_reader.h"
+#include "host/isolation/answer.h"
 #include "host/isolation/job.h"
 #include "host/isolation/module_end.h"
 
@@ -24,8 +25,8 @@ inline constexpr unsigned largest_memory_limit_mib = 1536;
 
 struct IsolationOptions {
   double time_limit = default_time_limit;  // from the worker's start to its answer
-  bool in_process = false;                 // run the jobs here instead, one after another:
-                                           // a crash or the time limit ends the process
+  bool in_process = false;                 // run the jobs in the supervisor's own process instead,
+                                           // one after another: a crash or the time limit ends it
   unsigned side_by_side = 0;               // workers at once; 0: one per processor, at most 8
   unsigned memory_limit_mib = default_memory_limit_mib;  // what one worker may commit
 };
@@ -36,10 +37,9 @@ struct JobOutcome {
   std::size_t findings_left_out = 0;  // findings past the ones an answer keeps, counted
 };
 
-// Runs every job and hands each outcome to `each` in the order of `jobs`, as
-// soon as it and all before it are known. In process, `run` is called
-// directly and an EntryRoutineException it throws becomes the outcome's end.
-void run_jobs(const std::vector<Job>& jobs, JobFunction run, const IsolationOptions& options,
+// Runs every job in a worker of its own and hands each outcome to `each` in
+// the order of `jobs`, as soon as it and all before it are known.
+void run_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
               const std::function<void(std::size_t index, JobOutcome& outcome)>& each);
 
 }  // namespace gauge_host

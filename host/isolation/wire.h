@@ -34,6 +34,7 @@ class WireReader {
   double f64();
   std::string text();
   bool at_end() const { return rest_.empty(); }
+  std::size_t left() const { return rest_.size(); }
 
  private:
   std::string_view take(std::size_t count);

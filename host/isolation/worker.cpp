@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "host/isolation/wire.h"
+#include "host/isolation/codec.h"
 #include "host/isolation/crash_report.h"
 #include "host/model/exit_codes.h"
 
@@ -58,55 +58,50 @@ std::uint32_t read_u32(HANDLE pipe) { return WireReader(read_exactly(pipe, 4)).u
 
 class PipeSink : public AnswerSink {
  public:
-  explicit PipeSink(HANDLE pipe) : pipe_(pipe) {}
-  void finding(const Finding& finding) override { send(RecordKind::finding, encode_finding(finding)); }
-  void text(std::string_view text) override { send(RecordKind::text, WireWriter().text(text).bytes()); }
-  void error(const std::string& line) override { send(RecordKind::error, WireWriter().text(line).bytes()); }
-  void file(const std::string& name, std::string bytes) override { send(RecordKind::file, encode_file(name, bytes)); }
-  void done(int exit_code) override {
-    send(RecordKind::done, WireWriter().u32(static_cast<std::uint32_t>(exit_code)).bytes());
+  void finding(const Finding& finding) override { send(RecordKind::finding, encode(finding)); }
+  void result(std::string bytes) override { send(RecordKind::result, bytes); }
+  void error(const JobError& error) override { send(RecordKind::error, encode(error)); }
+  void done() override {
+    if (finished) return;
+    send(RecordKind::done, {});
     finished = true;
   }
-  void send(RecordKind kind, std::string_view payload) { write_all(pipe_, encode_record(kind, payload)); }
+  void send(RecordKind kind, std::string_view payload) { write_all(pipe, encode_record(kind, payload)); }
 
+  HANDLE pipe = nullptr;
   bool finished = false;
-
- private:
-  HANDLE pipe_;
 };
+
+PipeSink sink;
+HANDLE requests = nullptr;  // where the job came from, and the code to end with comes
 
 }  // namespace
 
-void serve_as_worker(const std::string& answer_handle, const std::string& status_handle, JobLookup find_job) {
-  HANDLE answer_pipe = handle_from(answer_handle);
+WorkerChannel::WorkerChannel(const std::string& answer_handle, const std::string& status_handle) {
+  sink.pipe = handle_from(answer_handle);
   HANDLE status_map = handle_from(status_handle);
   auto* status = static_cast<WorkerStatus*>(MapViewOfFile(status_map, FILE_MAP_WRITE, 0, 0, sizeof(WorkerStatus)));
   if (status == nullptr) stop(exit_usage);
   report_module_crashes(status);
 
-  PipeSink sink(answer_pipe);
   sink.send(RecordKind::started, {});
-  const HANDLE requests = GetStdHandle(STD_INPUT_HANDLE);
-  Job job;
+  requests = GetStdHandle(STD_INPUT_HANDLE);
   try {
     const std::uint32_t size = read_u32(requests);
     if (size > largest_job) stop(exit_usage);
-    job = decode_job(read_exactly(requests, size));
+    job_ = decode_job(read_exactly(requests, size));
   } catch (const WireError&) {
     stop(exit_usage);
   }
-  const JobFunction run = find_job(job.verb);
-  if (run == nullptr) stop(exit_usage);
-  try {
-    run(job, sink);
-  } catch (const EntryRoutineException& entry) {
-    module_ended(end_of(entry));
-  } catch (const std::exception& error) {
-    sink.error(std::string("gauge-host: ") + error.what());
-    sink.done(exit_fault);
-  }
-  if (!sink.finished) sink.done(exit_fault);
+}
+
+AnswerSink& WorkerChannel::answer() { return sink; }
+
+void WorkerChannel::finish() {
+  sink.done();
   end_as_told(requests);
 }
+
+void WorkerChannel::module_ended(const ModuleEnd& end) { gauge_host::module_ended(end); }
 
 }  // namespace gauge_host

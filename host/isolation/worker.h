@@ -1,22 +1,41 @@
 // The worker side: the gauge-host program started by its supervisor as
 // `gauge-host.exe --worker ANSWER STATUS`, the two numbers being handles it
 // inherited: the pipe its answer goes to, and the block it keeps its stage
-// in (see module_stage.h). It reads one job from standard input, runs it,
-// sends the answer as it goes and stops itself at once: nothing of the
-// module runs after the answer is sent.
+// in (see module_stage.h). It reads one job from standard input; whoever
+// started the worker runs the job into answer() and then calls finish(),
+// which stops the process at once: nothing of the module runs after the
+// answer is sent.
 #pragma once
 
 #include <string>
 
+#include "host/isolation/answer.h"
 #include "host/isolation/job.h"
+#include "host/isolation/module_end.h"
 
 namespace gauge_host {
 
 inline constexpr const char* worker_flag = "--worker";
 
-using JobLookup = JobFunction (*)(const std::string& verb);
+class WorkerChannel {
+ public:
+  // Stops the process when the handles or the job are not what a
+  // supervisor hands over.
+  WorkerChannel(const std::string& answer_handle, const std::string& status_handle);
+  WorkerChannel(const WorkerChannel&) = delete;
+  WorkerChannel& operator=(const WorkerChannel&) = delete;
 
-[[noreturn]] void serve_as_worker(const std::string& answer_handle, const std::string& status_handle,
-                                  JobLookup find_job);
+  const Job& job() const { return job_; }
+  AnswerSink& answer();
+
+  // Ends the answer (if the job did not) and the process.
+  [[noreturn]] void finish();
+  // The module's code did not come back (the loader caught it): recorded
+  // for the supervisor, and the process ends.
+  [[noreturn]] void module_ended(const ModuleEnd& end);
+
+ private:
+  Job job_;
+};
 
 }  // namespace gauge_host

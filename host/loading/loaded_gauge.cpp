@@ -168,11 +168,8 @@ std::uint32_t LoadedGauge::click(const MouseAreaModel& area, std::uint32_t first
   auto callback = reinterpret_cast<MouseCallbackFn>(base() + area.callback_rva);
   std::uint32_t number = unknown_number;
   const auto& areas = model_.mouse_areas;
-  if (!areas.empty() && &area >= areas.data() && &area < areas.data() + areas.size()) {
-    number = 0;
-    for (const MouseAreaModel* a = areas.data(); a <= &area; ++a)
-      if (a->kind == MouseKind::click_area) ++number;
-  }
+  if (!areas.empty() && &area >= areas.data() && &area < areas.data() + areas.size())
+    number = static_cast<std::uint32_t>(click_area_number(model_, static_cast<std::size_t>(&area - areas.data())));
   const InStage in(path_, {Stage::click, number, action});
   return callback(first, second);
 }

@@ -77,4 +77,12 @@ std::vector<std::uint32_t> variables_read(const GaugeModel& gauge) {
   return ids;
 }
 
+std::size_t click_area_number(const GaugeModel& gauge, std::size_t index) {
+  if (index >= gauge.mouse_areas.size() || gauge.mouse_areas[index].kind != MouseKind::click_area) return 0;
+  std::size_t number = 0;
+  for (std::size_t i = 0; i <= index; ++i)
+    if (gauge.mouse_areas[i].kind == MouseKind::click_area) ++number;
+  return number;
+}
+
 }  // namespace gauge_host

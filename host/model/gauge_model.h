@@ -34,6 +34,10 @@ const char* kind_name(ElementKind kind);
 struct VariableModel {
   std::uint32_t id = 0;
   std::uint32_t record_rva = 0;  // where the host writes the value
+  template <class Io>
+  void fields(Io& io) {
+    io(id, record_rva);
+  }
 };
 
 struct NeedlePoint {
@@ -41,6 +45,10 @@ struct NeedlePoint {
   std::int32_t y = 0;
   double value = 0.0;
   double angle = 0.0;
+  template <class Io>
+  void fields(Io& io) {
+    io(x, y, value, angle);
+  }
 };
 
 struct ElementModel {
@@ -70,6 +78,13 @@ struct ElementModel {
   std::uint32_t vertical_callback_rva = 0;
 
   std::vector<ElementModel> children;  // next-element list, in order
+
+  template <class Io>
+  void fields(Io& io) {
+    io(rva, kind, bitmap_id, position, reference, image_flags, failure_list_rva, variable, value_callback_rva,
+       selection_mode, picture_count, needle_map, horizontal_scale, vertical_variable, vertical_scale,
+       vertical_callback_rva, children);
+  }
 };
 
 enum class MouseKind : std::uint32_t {
@@ -92,6 +107,11 @@ struct MouseAreaModel {
   std::uint32_t callback_rva = 0;  // click areas
   std::string tooltip;             // tooltip records
   std::uint32_t extra_rva = 0;
+
+  template <class Io>
+  void fields(Io& io) {
+    io(kind, box, cursor, help_id, flags, event_id, callback_rva, tooltip, extra_rva);
+  }
 };
 
 struct GaugeModel {
@@ -116,7 +136,23 @@ struct GaugeModel {
 
   // The text of the first tooltip record, empty when there is none.
   std::string tooltip() const;
+
+  template <class Io>
+  void fields(Io& io) {
+    io(module_path, library_name, module_id, interface_version, linkage_flags, priority, init_rva, deinit_rva, name,
+       header_rva, header_version, width_mm, service_handler_rva, mouse_areas_rva, root, mouse_areas);
+  }
 };
+
+// The kinds a worker's answer may name (see isolation/codec.h).
+constexpr bool wire_valid(ElementKind kind) {
+  return kind == ElementKind::static_image || kind == ElementKind::needle || kind == ElementKind::slider ||
+         kind == ElementKind::icon;
+}
+constexpr bool wire_valid(MouseKind kind) {
+  return kind == MouseKind::terminator || kind == MouseKind::list_start || kind == MouseKind::click_area ||
+         kind == MouseKind::list_end || kind == MouseKind::tooltip;
+}
 
 // The bitmap ids an element can show: its own, and for an icon the ids after
 // it up to its picture count (at least one, at most max_icon_pictures, none
@@ -132,4 +168,19 @@ std::vector<const ElementModel*> drawing_order(const GaugeModel& gauge);
 // and a slider's horizontal one unless its id is 0 (no horizontal motion).
 std::vector<std::uint32_t> variables_read(const GaugeModel& gauge);
 
+// Click areas are counted from 1 in list order, as every message, check
+// finding, stage and preview names them; `index` is the record's place in
+// the whole mouse-area list. 0 for a record that is no click area.
+std::size_t click_area_number(const GaugeModel& gauge, std::size_t index);
+
 }  // namespace gauge_host
+
+// The pixel geometry's records as a worker's answer carries them.
+template <class Io>
+void wire_fields(Io& io, ::Box& box) {
+  io(box.x, box.y, box.width, box.height);
+}
+template <class Io>
+void wire_fields(Io& io, ::Point& point) {
+  io(point.x, point.y);
+}

@@ -11,12 +11,15 @@ class HostError : public std::runtime_error {
  public:
   explicit HostError(const std::string& message) : std::runtime_error(message), fault_(message) {}
   HostError(const std::string& file, const std::string& fault)
-      : std::runtime_error(file + ": " + fault), fault_(fault) {}
+      : std::runtime_error(file + ": " + fault), file_(file), fault_(fault) {}
 
+  // The file it is about; empty when the message names none.
+  const std::string& file() const { return file_; }
   // What is wrong, without the file's name.
   const std::string& fault() const { return fault_; }
 
  private:
+  std::string file_;
   std::string fault_;
 };
 

@@ -19,41 +19,6 @@ namespace {
 
 constexpr std::size_t most_telling_values = 16;
 
-using Severity = Finding::Severity;
-
-const std::vector<FindingKind>& record_kinds() {
-  static const std::vector<FindingKind> kinds = {
-      {"module-refused", Severity::fault, "the loader or the host's reader refused the module (the text says why)"},
-      {"gauge-name", Severity::fault, "the library or the file is named otherwise than the gauge"},
-      {"header-version", Severity::fault, "the gauge header's version is not the one the host reads"},
-      {"gauge-width", Severity::fault, "the gauge header gives a width of 0 mm"},
-      {"bitmap-missing", Severity::fault, "an element names a bitmap the module does not hold"},
-      {"bitmap-malformed", Severity::fault, "a bitmap does not decode by the panel's bitmap rules"},
-      {"image-flags", Severity::note, "an element's image flags differ from the panel's"},
-      {"icon-selection-mode", Severity::fault, "an icon's picture-selection mode is not 3"},
-      {"icon-picture-count", Severity::fault, "an icon has no pictures"},
-      {"needle-pivot-outside", Severity::note, "a needle's pivot lies outside its picture"},
-      {"root-not-at-origin", Severity::note, "the root element does not stand at (0, 0)"},
-      {"no-value-callback", Severity::fault, "an element that moves names no value callback"},
-      {"no-vertical-callback", Severity::fault, "a slider names no vertical value callback"},
-      {"needle-map-empty", Severity::fault, "a needle has no map points"},
-      {"needle-map-value", Severity::fault, "a needle map point's value is not a number"},
-      {"needle-map-on-pivot", Severity::fault, "a needle map point lies on the pivot"},
-      {"needle-map-order", Severity::fault, "a needle map is not in ascending order of value"},
-      {"no-tooltip", Severity::fault, "the mouse-area list has no tooltip text"},
-      {"click-area-no-callback", Severity::fault, "a click area names no callback"},
-      {"click-area-no-flags", Severity::fault, "a click area's mouse flags select no action"},
-      {"click-area-empty", Severity::fault, "a click area's box is empty"},
-      {"click-area-off-gauge", Severity::fault, "a click area lies wholly outside the gauge"},
-      {"click-area-past-edge", Severity::note, "a click area reaches past the gauge's edge"},
-      {"no-version-block", Severity::fault, "the module holds no version block"},
-      {"version-block-malformed", Severity::fault, "the version block is not a version resource"},
-      {"drawing-failed", Severity::fault, "the host cannot draw the gauge at one of the check's values"},
-      {"host-failure", Severity::fault, "the host could not finish checking the module (the text says why)"},
-  };
-  return kinds;
-}
-
 class Checker {
  public:
   Checker(const LoadedGauge& gauge, const FindingSink& sink) : gauge_(gauge), sink_(sink) {}
@@ -69,8 +34,10 @@ class Checker {
   }
 
  private:
-  void fault(const char* id, const std::string& text) { sink_({Severity::fault, id, text}); }
-  void note(const char* id, const std::string& text) { sink_({Severity::note, id, text}); }
+  // The level comes with the id, from the one table: a fault() of a note's
+  // id is the same note.
+  void fault(FindingId id, const std::string& text) { sink_({id, text}); }
+  void note(FindingId id, const std::string& text) { sink_({id, text}); }
 
   static std::string place(const ElementModel& e) {
     return std::string(kind_name(e.kind)) + " " + bitmap_name(e.bitmap_id) + " at (" + std::to_string(e.position.x) +
@@ -79,15 +46,15 @@ class Checker {
 
   // The gauge, its library and its file carry one name.
   void check_names() {
-    for (const std::string& text : gauge_name_mismatches(gauge_.model())) fault("gauge-name", text);
+    for (const std::string& text : gauge_name_mismatches(gauge_.model())) fault(FindingId::gauge_name, text);
   }
 
   void check_header() {
     const GaugeModel& m = gauge_.model();
     if (m.header_version != gauge_header_version)
-      fault("header-version",
+      fault(FindingId::header_version,
             "gauge header version " + hex(m.header_version) + ", the host reads " + hex(gauge_header_version));
-    if (m.width_mm == 0) fault("gauge-width", "gauge width is 0 mm");
+    if (m.width_mm == 0) fault(FindingId::gauge_width, "gauge width is 0 mm");
   }
 
   // The picture, decoded, or nothing after a fault naming what is wrong.
@@ -95,7 +62,7 @@ class Checker {
     try {
       const auto bytes = gauge_.bitmap_resource(id);
       if (!bytes) {
-        fault("bitmap-missing", place(e) + ": bitmap " + bitmap_name(id) + " is missing");
+        fault(FindingId::bitmap_missing, place(e) + ": bitmap " + bitmap_name(id) + " is missing");
         pictures_sound_ = false;
         return std::nullopt;
       }
@@ -105,7 +72,7 @@ class Checker {
       std::string text = error.what();
       const std::string prefix = gauge_.path() + ": ";
       if (text.starts_with(prefix)) text.erase(0, prefix.size());
-      fault("bitmap-malformed", place(e) + ": " + text);
+      fault(FindingId::bitmap_malformed, place(e) + ": " + text);
       pictures_sound_ = false;
       return std::nullopt;
     }
@@ -114,14 +81,14 @@ class Checker {
   void check_element(const ElementModel& e, bool root) {
     const std::uint32_t expected_flags = e.kind == ElementKind::needle ? image_flags_needle : image_flags_plain;
     if (e.image_flags != expected_flags)
-      note("image-flags",
+      note(FindingId::image_flags,
            place(e) + ": image flags " + hex(e.image_flags) + " where the panel uses " + hex(expected_flags));
 
     if (e.kind == ElementKind::icon) {
       if (e.selection_mode != icon_selection_mode)
-        fault("icon-selection-mode", place(e) + ": picture-selection mode " + std::to_string(e.selection_mode) +
+        fault(FindingId::icon_selection_mode, place(e) + ": picture-selection mode " + std::to_string(e.selection_mode) +
                                          "; the host chooses pictures by mode 3 only");
-      if (e.picture_count == 0) fault("icon-picture-count", place(e) + ": picture count 0, nothing to show");
+      if (e.picture_count == 0) fault(FindingId::icon_picture_count, place(e) + ": picture count 0, nothing to show");
       if (e.picture_count > 0)
         for (const std::uint32_t id : bitmap_ids(e)) bitmap(e, id);
     } else {
@@ -130,36 +97,36 @@ class Checker {
       if (e.kind == ElementKind::needle && picture &&
           (e.reference.x < 0 || e.reference.y < 0 || e.reference.x >= picture->width ||
            e.reference.y >= picture->height))
-        note("needle-pivot-outside", place(e) + ": pivot (" + std::to_string(e.reference.x) + ", " +
+        note(FindingId::needle_pivot_outside, place(e) + ": pivot (" + std::to_string(e.reference.x) + ", " +
                                          std::to_string(e.reference.y) + ") lies outside the needle picture");
     }
     if (root && (e.position.x != 0 || e.position.y != 0))
-      note("root-not-at-origin", place(e) + ": the root is not at (0, 0)");
+      note(FindingId::root_not_at_origin, place(e) + ": the root is not at (0, 0)");
 
     if (e.kind != ElementKind::static_image && e.value_callback_rva == 0)
-      fault("no-value-callback", place(e) + ": no value callback");
+      fault(FindingId::no_value_callback, place(e) + ": no value callback");
     if (e.kind == ElementKind::slider && e.vertical_callback_rva == 0)
-      fault("no-vertical-callback", place(e) + ": no vertical value callback");
+      fault(FindingId::no_vertical_callback, place(e) + ": no vertical value callback");
     if (e.kind == ElementKind::needle) check_needle_map(e);
   }
 
   void check_needle_map(const ElementModel& e) {
     if (e.needle_map.empty()) {
-      fault("needle-map-empty", place(e) + ": needle map is empty");
+      fault(FindingId::needle_map_empty, place(e) + ": needle map is empty");
       return;
     }
     for (std::size_t i = 0; i < e.needle_map.size(); ++i) {
       const NeedlePoint& p = e.needle_map[i];
       if (!std::isfinite(p.value))
-        fault("needle-map-value", place(e) + ": needle map point " + std::to_string(i + 1) + " has no value");
+        fault(FindingId::needle_map_value, place(e) + ": needle map point " + std::to_string(i + 1) + " has no value");
       if (p.x == e.position.x && p.y == e.position.y)
-        fault("needle-map-on-pivot",
+        fault(FindingId::needle_map_on_pivot,
               place(e) + ": needle map point " + std::to_string(i + 1) + " lies on the pivot: no direction");
       if (i > 0 && !(p.value > e.needle_map[i - 1].value)) {
         char text[160];
         std::snprintf(text, sizeof text, "needle map not in ascending order: point %zu has value %g after %g", i + 1,
                       p.value, e.needle_map[i - 1].value);
-        fault("needle-map-order", place(e) + ": " + text);
+        fault(FindingId::needle_map_order, place(e) + ": " + text);
       }
     }
   }
@@ -172,16 +139,16 @@ class Checker {
 
   void check_mouse_areas() {
     const GaugeModel& m = gauge_.model();
-    if (m.tooltip().empty()) fault("no-tooltip", "no tooltip text");
+    if (m.tooltip().empty()) fault(FindingId::no_tooltip, "no tooltip text");
     for (std::size_t i = 0; i < m.mouse_areas.size(); ++i) {
       const MouseAreaModel& a = m.mouse_areas[i];
       if (a.kind != MouseKind::click_area) continue;
       const Box& b = a.box;
       const std::string name = area_name(m, i);
-      if (a.callback_rva == 0) fault("click-area-no-callback", name + ": no callback");
-      if (a.flags == 0) fault("click-area-no-flags", name + ": mouse flags 0, no action reaches it");
+      if (a.callback_rva == 0) fault(FindingId::click_area_no_callback, name + ": no callback");
+      if (a.flags == 0) fault(FindingId::click_area_no_flags, name + ": mouse flags 0, no action reaches it");
       if (b.width <= 0 || b.height <= 0) {
-        fault("click-area-empty", name + ": empty box");
+        fault(FindingId::click_area_empty, name + ": empty box");
         continue;
       }
       if (!gauge_size_) continue;
@@ -191,16 +158,16 @@ class Checker {
       const bool overlaps = b.x < g.width && b.y < g.height && right > 0 && bottom > 0;
       const std::string gauge = std::to_string(g.width) + " x " + std::to_string(g.height) + " gauge";
       if (!overlaps)
-        fault("click-area-off-gauge", name + ": lies wholly outside the " + gauge);
+        fault(FindingId::click_area_off_gauge, name + ": lies wholly outside the " + gauge);
       else if (b.x < 0 || b.y < 0 || right > g.width || bottom > g.height)
-        note("click-area-past-edge", name + ": reaches past the edge of the " + gauge);
+        note(FindingId::click_area_past_edge, name + ": reaches past the edge of the " + gauge);
     }
   }
 
   void check_version_block() {
     const auto block = gauge_.version_resource();
     if (!block) {
-      fault("no-version-block", "no version block (resource type 16, id 1)");
+      fault(FindingId::no_version_block, "no version block (resource type 16, id 1)");
       return;
     }
     // A version block opens with its length, value length, type and the
@@ -211,7 +178,7 @@ class Checker {
     std::uint32_t signature = 0;
     if (block->size() >= fixed + 4) std::memcpy(&signature, block->data() + fixed, 4);
     if (block->size() < fixed + 4 || std::memcmp(block->data() + 6, key, key_bytes) != 0 || signature != 0xFEEF04BD)
-      fault("version-block-malformed", "version block is malformed");
+      fault(FindingId::version_block_malformed, "version block is malformed");
   }
 
   // The module's whole life as the host would live it. A call that does not
@@ -233,7 +200,7 @@ class Checker {
           try {
             session.update();
           } catch (const HostError& error) {
-            fault("drawing-failed", "cannot draw the gauge at value " + value_text(v) + ": " + without_path(error));
+            fault(FindingId::drawing_failed, "cannot draw the gauge at value " + value_text(v) + ": " + without_path(error));
             pictures_sound_ = false;
           }
           continue;
@@ -299,19 +266,6 @@ std::vector<double> telling_values(const GaugeModel& gauge) {
   return telling;
 }
 
-const std::vector<FindingKind>& finding_kinds() {
-  static const std::vector<FindingKind> kinds = [] {
-    // A module's code that did not come back is KIND-in-STAGE (check's help
-    // says which), or one of these.
-    std::vector<FindingKind> all = record_kinds();
-    all.push_back({"more-findings", Severity::note, "the module made more findings than are shown; how many more"});
-    all.push_back({"memory-limit", Severity::fault, "the module's code used more memory than a worker may"});
-    all.push_back({"answer-too-large", Severity::fault, "the module made the host's answer larger than it takes"});
-    return all;
-  }();
-  return kinds;
-}
-
 void check_module(const std::string& path, const FindingSink& sink) {
   const auto refused = [&](const std::string& what) {
     std::string text = what;
@@ -322,9 +276,9 @@ void check_module(const std::string& path, const FindingSink& sink) {
     const LoadedGauge gauge(path);
     Checker(gauge, sink).run();
   } catch (const HostError& error) {
-    sink({Severity::fault, "module-refused", refused(error.what())});
+    sink({FindingId::module_refused, refused(error.what())});
   } catch (const std::exception& error) {
-    sink({Severity::fault, "host-failure", "the host could not check it: " + std::string(error.what())});
+    sink({FindingId::host_failure, "the host could not check it: " + std::string(error.what())});
   }
 }
 

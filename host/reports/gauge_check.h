@@ -30,13 +30,5 @@ std::vector<Finding> check_module(const std::string& path);
 // knows, and NaN last.
 std::vector<double> telling_values(const GaugeModel& gauge);
 
-struct FindingKind {
-  std::string id;
-  Finding::Severity severity;
-  std::string meaning;
-};
-
-// Every id check can print, in the order its help lists them.
-const std::vector<FindingKind>& finding_kinds();
 
 }  // namespace gauge_host

@@ -1,5 +1,7 @@
 #include "host/reports/gauge_json.h"
 
+#include <cstdio>
+
 namespace gauge_host {
 namespace {
 
@@ -51,7 +53,7 @@ Json element(const ElementModel& e) {
   return out;
 }
 
-Json mouse_area(const LoadedGauge& gauge, const MouseAreaModel& a) {
+Json mouse_area(const MouseAreaModel& a, const std::vector<FiredEventRecord>* fired_events) {
   Json out;
   out["kind"] = mouse_kind_name(a.kind);
   out["box"] = Json::array({a.box.x, a.box.y, a.box.width, a.box.height});
@@ -67,8 +69,9 @@ Json mouse_area(const LoadedGauge& gauge, const MouseAreaModel& a) {
   out["extra_rva"] = a.extra_rva;
   if (a.kind == MouseKind::click_area) {
     Json fires = Json::array();
-    for (const LoadedGauge::FiredEvent& fired : gauge.events_fired(a, 0))
-      fires.push_back({{"event_id", fired.event_id}, {"value", fired.value}});
+    if (fired_events != nullptr)
+      for (const FiredEventRecord& fired : *fired_events)
+        fires.push_back({{"event_id", fired.event_id}, {"value", fired.value}});
     out["fires"] = std::move(fires);
   }
   return out;
@@ -79,13 +82,45 @@ Json mouse_area(const LoadedGauge& gauge, const MouseAreaModel& a) {
 std::string json_text(const nlohmann::ordered_json& document) {
   // Texts are UTF-8 already; should a byte not be, it is shown replaced
   // rather than failing the report.
-  return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  const std::string text = document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  std::string out;
+  out.reserve(text.size() + 1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    const auto after = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0;
+    char escape[8];
+    if (b == 0x7F) {
+      out += "\\u007f";
+    } else if (b == 0xC2 && next >= 0x80 && next <= 0x9F) {  // U+0080 to U+009F
+      std::snprintf(escape, sizeof escape, "\\u%04x", next);
+      out += escape;
+      ++i;
+    } else if (b == 0xE2 && next == 0x80 && (after == 0xA8 || after == 0xA9 || (after >= 0xAA && after <= 0xAE))) {
+      std::snprintf(escape, sizeof escape, "\\u%04x", 0x2000 + (after - 0x80));
+      out += escape;
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out + "\n";
 }
 
-nlohmann::ordered_json describe_json(const LoadedGauge& gauge) {
-  const GaugeModel& m = gauge.model();
+Description describe(const LoadedGauge& gauge) {
+  Description description{gauge.model(), {}};
+  for (const MouseAreaModel& a : gauge.model().mouse_areas) {
+    std::vector<FiredEventRecord>& fires = description.fires.emplace_back();
+    if (a.kind != MouseKind::click_area) continue;
+    for (const LoadedGauge::FiredEvent& fired : gauge.events_fired(a, 0)) fires.push_back({fired.event_id, fired.value});
+  }
+  return description;
+}
+
+nlohmann::ordered_json describe_json(const std::string& module, const Description& description) {
+  const GaugeModel& m = description.model;
   Json out;
-  out["module"] = m.module_path;
+  out["module"] = module;
   out["library_name"] = m.library_name;
   out["module_id"] = m.module_id;
   out["interface_version"] = m.interface_version;
@@ -100,7 +135,8 @@ nlohmann::ordered_json describe_json(const LoadedGauge& gauge) {
   g["tooltip"] = m.tooltip();
   g["root"] = element(m.root);
   Json areas = Json::array();
-  for (const MouseAreaModel& a : m.mouse_areas) areas.push_back(mouse_area(gauge, a));
+  for (std::size_t i = 0; i < m.mouse_areas.size(); ++i)
+    areas.push_back(mouse_area(m.mouse_areas[i], i < description.fires.size() ? &description.fires[i] : nullptr));
   g["mouse_areas"] = std::move(areas);
   return out;
 }

@@ -1,5 +1,7 @@
 #include "host/reports/preview_writer.h"
 
+#include <cctype>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -63,79 +65,126 @@ std::vector<std::string> preview_modules(const std::string& modules_dir) {
   return paths;
 }
 
-PreviewSection preview_section(const std::string& module_path, const PictureSink& write_picture) {
-  const std::string file = file_of(module_path);
-  const std::string stem = stem_of(file);
-  std::string html = section_head(stem);
+PreviewResult preview_of(const std::string& module_path) {
+  PreviewResult result;
   try {
     const LoadedGauge gauge(module_path);
     const GaugeModel& model = gauge.model();
     const EventTable& table = EventTable::panel();
     HostModel host;
     GaugeSession session(gauge, host);
+    result.tooltip = model.tooltip();
 
-    html += "<p class=\"tooltip\">Tooltip: <b>" + xml_escaped(model.tooltip()) + "</b> &middot; " +
-            std::to_string(session.width()) + " &times; " + std::to_string(session.height()) + " pixels &middot; " +
-            xml_escaped(file) + "</p>\n";
-
-    // Variables the elements read, with what the panel's table calls them.
+    // Variables the elements read.
     std::set<std::uint32_t> variables;
-    html += "<table><tr><th>Variable</th><th>Read by</th><th>Host meaning</th></tr>\n";
     for (const ElementModel* e : drawing_order(model)) {
       std::vector<std::uint32_t> ids;
       if (e->kind == ElementKind::icon || e->kind == ElementKind::needle) ids.push_back(e->variable.id);
       if (e->kind == ElementKind::slider) ids.push_back(e->vertical_variable.id);
-      for (std::uint32_t id : ids) {
-        if (!variables.insert(id).second) continue;
-        const std::string name = table.variable_name(id);
-        html += "<tr><td>" + std::to_string(id) + "</td><td>" + kind_name(e->kind) + " " +
-                xml_escaped(std::string("at ") + std::to_string(e->position.x) + ", " + std::to_string(e->position.y)) +
-                "</td><td>" + xml_escaped(name.empty() ? "(not in the event table)" : name) + "</td></tr>\n";
-      }
+      for (std::uint32_t id : ids)
+        if (variables.insert(id).second) result.variables.push_back({id, e->kind, e->position});
     }
-    html += "</table>\n";
-
     // Events, learnt by calling each area's own callback.
-    std::vector<AreaLabel> labels;
-    html += "<table><tr><th>Click area</th><th>Box x, y, w, h</th><th>Event</th><th>Host does</th></tr>\n";
-    int area_number = 0;
     for (const MouseAreaModel& area : model.mouse_areas) {
       if (area.kind != MouseKind::click_area) continue;
-      ++area_number;
-      std::string ids, meaning;
-      for (const LoadedGauge::FiredEvent& fired : gauge.events_fired(area, 0)) {
-        const std::uint32_t event = fired.event_id;
-        if (!ids.empty()) ids += '+';
-        ids += std::to_string(event);
-        const std::string name = table.event_name(event);
-        if (!meaning.empty()) meaning += "; ";
-        meaning += name.empty() ? std::string("nothing (unknown event)") : name;
-      }
-      labels.push_back({area.box, ids.empty() ? "-" : ids});
-      html += "<tr><td>" + std::to_string(area_number) + "</td><td>" + box_text(area.box) + "</td><td>" +
-              (ids.empty() ? "none" : ids) + "</td><td>" + xml_escaped(meaning) + "</td></tr>\n";
+      PreviewArea& shown = result.areas.emplace_back(PreviewArea{area.box, {}});
+      for (const LoadedGauge::FiredEvent& fired : gauge.events_fired(area, 0)) shown.events.push_back(fired.event_id);
     }
-    if (area_number == 0) html += "<tr><td colspan=\"4\">no click areas</td></tr>\n";
-    html += "</table>\n<div class=\"states\">\n";
-
     for (const PreviewState& state : preview_states(model, table)) {
       host = HostModel();
       for (const auto& [id, value] : state.variables) host.set(id, value);
-      const Image picture = session.update();
-      const std::string plain = stem + "-" + state.key + ".png";
-      const std::string outlined = stem + "-" + state.key + "-areas.png";
-      write_picture(plain, encode_png(picture));
-      write_picture(outlined, encode_png(outline_areas(picture, labels)));
-      html += "<figure><img class=\"plain\" src=\"" + xml_escaped(plain) + "\" alt=\"\" width=\"" +
-              std::to_string(picture.width() * 2) + "\"><img src=\"" + xml_escaped(outlined) + "\" alt=\"\" width=\"" +
-              std::to_string(picture.width() * 2) + "\"><figcaption>" + xml_escaped(state.caption) +
-              "</figcaption></figure>\n";
+      result.pictures.push_back({state, picture_record(session.update())});
     }
-    html += "</div>\n";
   } catch (const HostError& error) {
-    return {preview_failed_section(module_path, error.what()), error.what()};
+    return {error.fault(), {}, {}, {}, {}};
   }
-  return {html + "</section>\n", ""};
+  return result;
+}
+
+std::string PreviewNames::stem_for(const std::string& module_path, const std::vector<std::string>& keys) {
+  const std::string stem = stem_of(file_of(module_path));
+  const auto lower = [](std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+  };
+  for (int n = 1;; ++n) {
+    const std::string candidate = n == 1 ? stem : stem + "~" + std::to_string(n);
+    std::vector<std::string> names;
+    for (const std::string& key : keys) {
+      names.push_back(lower(candidate + "-" + key + ".png"));
+      names.push_back(lower(candidate + "-" + key + "-areas.png"));
+    }
+    if (std::none_of(names.begin(), names.end(), [&](const std::string& name) { return taken_.contains(name); })) {
+      taken_.insert(names.begin(), names.end());
+      return candidate;
+    }
+  }
+}
+
+PreviewSection preview_section(const std::string& module_path, const std::string& stem, const PreviewResult& result) {
+  const EventTable& table = EventTable::panel();
+  const std::string file = file_of(module_path);
+  PreviewSection section;
+  std::string& html = section.html;
+  html = section_head(stem_of(file));
+  std::vector<Image> pictures;
+  std::set<std::string> keys;
+  for (const PreviewPicture& p : result.pictures) {
+    pictures.push_back(picture_of(p.picture));
+    if (!keys.insert(state_key(p.state)).second) throw HostError("the state " + state_key(p.state) + " twice");
+    if (pictures.back().width() != pictures.front().width() || pictures.back().height() != pictures.front().height())
+      throw HostError("pictures of different sizes");
+  }
+  if (pictures.empty()) throw HostError("no pictures");
+  const int width = pictures.front().width(), height = pictures.front().height();
+
+  html += "<p class=\"tooltip\">Tooltip: <b>" + xml_escaped(result.tooltip) + "</b> &middot; " +
+          std::to_string(width) + " &times; " + std::to_string(height) + " pixels &middot; " + xml_escaped(file) +
+          "</p>\n";
+
+  // Variables the elements read, with what the panel's table calls them.
+  html += "<table><tr><th>Variable</th><th>Read by</th><th>Host meaning</th></tr>\n";
+  for (const PreviewVariable& v : result.variables) {
+    const std::string name = table.variable_name(v.id);
+    html += "<tr><td>" + std::to_string(v.id) + "</td><td>" + kind_name(v.kind) + " " +
+            xml_escaped("at " + std::to_string(v.position.x) + ", " + std::to_string(v.position.y)) + "</td><td>" +
+            xml_escaped(name.empty() ? "(not in the event table)" : name) + "</td></tr>\n";
+  }
+  html += "</table>\n";
+
+  std::vector<AreaLabel> labels;
+  html += "<table><tr><th>Click area</th><th>Box x, y, w, h</th><th>Event</th><th>Host does</th></tr>\n";
+  std::size_t area_number = 0;  // counted as click_area_number() counts them: the areas are click areas only
+  for (const PreviewArea& area : result.areas) {
+    ++area_number;
+    std::string ids, meaning;
+    for (const std::uint32_t event : area.events) {
+      if (!ids.empty()) ids += '+';
+      ids += std::to_string(event);
+      const std::string name = table.event_name(event);
+      if (!meaning.empty()) meaning += "; ";
+      meaning += name.empty() ? std::string("nothing (unknown event)") : name;
+    }
+    labels.push_back({area.box, ids.empty() ? "-" : ids});
+    html += "<tr><td>" + std::to_string(area_number) + "</td><td>" + box_text(area.box) + "</td><td>" +
+            (ids.empty() ? "none" : ids) + "</td><td>" + xml_escaped(meaning) + "</td></tr>\n";
+  }
+  if (area_number == 0) html += "<tr><td colspan=\"4\">no click areas</td></tr>\n";
+  html += "</table>\n<div class=\"states\">\n";
+
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const PreviewState& state = result.pictures[i].state;
+    const std::string plain = stem + "-" + state_key(state) + ".png";
+    const std::string outlined = stem + "-" + state_key(state) + "-areas.png";
+    section.files.push_back({plain, encode_png(pictures[i])});
+    section.files.push_back({outlined, encode_png(outline_areas(pictures[i], labels))});
+    html += "<figure><img class=\"plain\" src=\"" + xml_escaped(plain) + "\" alt=\"\" width=\"" +
+            std::to_string(width * 2) + "\"><img src=\"" + xml_escaped(outlined) + "\" alt=\"\" width=\"" +
+            std::to_string(width * 2) + "\"><figcaption>" + xml_escaped(state_caption(state, table)) +
+            "</figcaption></figure>\n";
+  }
+  html += "</div>\n</section>\n";
+  return section;
 }
 
 std::string preview_failed_section(const std::string& module_path, const std::string& why) {

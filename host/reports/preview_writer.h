@@ -1,32 +1,98 @@
 // The preview a panel builder opens after `make`: for every module in a
 // folder, its characteristic states drawn by the host (plain and with the
 // click areas outlined), and an index.html listing each module's tooltip,
-// variables, events and pictures. Made in parts: each module's section with
-// its pictures (where the module's code runs), then the page (where the
-// files are written).
+// variables, events and pictures. Made in two places: where the module's
+// code runs, the module is drawn into a PreviewResult (data only); where
+// the files are written, the supervisor makes every section, picture file
+// and file name from it.
 #pragma once
 
-#include <functional>
+#include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "host/model/gauge_model.h"
+#include "host/reports/picture_record.h"
+#include "host/reports/preview_states.h"
 
 namespace gauge_host {
 
 // The modules (*.gau) in a folder, sorted; throws HostError when it is no folder.
 std::vector<std::string> preview_modules(const std::string& modules_dir);
 
-struct PreviewSection {
-  std::string html;
-  std::string refusal;  // why the host cannot show the module; empty when it can
+struct PreviewVariable {
+  std::uint32_t id = 0;
+  ElementKind kind = ElementKind::static_image;  // of the element that reads it first
+  Point position;
+  template <class Io>
+  void fields(Io& io) {
+    io(id, kind, position);
+  }
 };
 
-// Receives each picture of a section: its file name, beside index.html, and
-// its PNG bytes.
-using PictureSink = std::function<void(const std::string& file, std::string png)>;
+struct PreviewArea {
+  Box box;
+  std::vector<std::uint32_t> events;  // what its callback fired when asked once
+  template <class Io>
+  void fields(Io& io) {
+    io(box, events);
+  }
+};
 
-// One module's section. A module the host cannot load or draw gets a
-// section that says why, and no pictures; a ModuleFault passes through.
-PreviewSection preview_section(const std::string& module_path, const PictureSink& picture);
+struct PreviewPicture {
+  PreviewState state;
+  PictureRecord picture;
+  template <class Io>
+  void fields(Io& io) {
+    io(state, picture);
+  }
+};
+
+struct PreviewResult {
+  std::optional<std::string> refusal;  // why the host cannot show the module
+  std::string tooltip;
+  std::vector<PreviewVariable> variables;
+  std::vector<PreviewArea> areas;  // the click areas, in list order
+  std::vector<PreviewPicture> pictures;
+  template <class Io>
+  void fields(Io& io) {
+    io(refusal, tooltip, variables, areas, pictures);
+  }
+};
+
+// Where the module's code runs. A module the host cannot load or draw gets
+// a refusal and no pictures; an EntryRoutineException passes through.
+PreviewResult preview_of(const std::string& module_path);
+
+struct PreviewFile {
+  std::string name;  // beside index.html
+  std::string png;
+};
+
+struct PreviewSection {
+  std::string html;
+  std::vector<PreviewFile> files;
+};
+
+// Keeps the preview's file names apart: names that differ only in letter
+// case are one file on Windows, so each module's pictures get a stem no
+// other module's pictures share, whatever the case.
+class PreviewNames {
+ public:
+  // The module's file stem, or the stem with "~2", "~3", ... when pictures
+  // of another module already took one of the names it would give.
+  std::string stem_for(const std::string& module_path, const std::vector<std::string>& keys);
+
+ private:
+  std::set<std::string> taken_;  // lower case
+};
+
+// The section of a module drawn; `stem` as PreviewNames gave it. Throws
+// HostError when the result does not hold together (sizes, repeated
+// states): the module's worker answered nonsense.
+PreviewSection preview_section(const std::string& module_path, const std::string& stem, const PreviewResult& result);
 // The section of a module that could not be shown, saying why.
 std::string preview_failed_section(const std::string& module_path, const std::string& why);
 

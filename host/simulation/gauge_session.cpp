@@ -14,13 +14,6 @@ const Image& ModulePictures::picture(std::uint32_t id) {
   return decoded_.emplace(id, decode_picture(*bytes, gauge_.path(), id)).first->second;
 }
 
-std::size_t click_area_number(const GaugeModel& gauge, std::size_t index) {
-  std::size_t number = 0;
-  for (std::size_t i = 0; i <= index && i < gauge.mouse_areas.size(); ++i)
-    if (gauge.mouse_areas[i].kind == MouseKind::click_area) ++number;
-  return number;
-}
-
 double CallbackValues::value(const ElementModel& e) {
   return gauge_.value(e, host_.variable(e.variable.id));
 }

@@ -72,10 +72,6 @@ class GaugeSession {
   ModulePictures pictures_;
 };
 
-// Click areas counted from 1 in list order, as messages and previews name
-// them; `index` is the record's place in the whole mouse-area list.
-std::size_t click_area_number(const GaugeModel& gauge, std::size_t index);
-
 // Values through the module's callbacks, the host's variables written first.
 class CallbackValues : public ValueSource {
  public:

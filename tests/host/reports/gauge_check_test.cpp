@@ -16,7 +16,7 @@ TEST(GaugeCheck, FindsNothingInASoundModule) {
 TEST(GaugeCheck, NamesEveryFaultOfABrokenModule) {
   std::vector<std::string> lines;
   for (const Finding& f : check_module(MODULE_kel_drawing_broken))
-    lines.push_back((f.severity == Finding::Severity::fault ? "fault: " : "note: ") + f.text);
+    lines.push_back((f.level() == Level::fault ? "fault: " : "note: ") + f.text);
   const std::vector<std::string> expected = {
       "fault: icon 0x1100 (4352) at (4, 4): bitmap 0x1102 (4354) is missing",
       "fault: needle 0x1200 (4608) at (24, 15): needle map not in ascending order: point 3 has value 100 after 200",
@@ -33,7 +33,7 @@ TEST(GaugeCheck, NamesEveryFaultOfABrokenModule) {
 TEST(GaugeCheck, FaultsAGaugeNamedOtherwiseThanItsLibraryOrItsFile) {
   std::vector<std::string> texts;
   for (const Finding& f : check_module(MODULE_kel_broken_name))
-    if (f.severity == Finding::Severity::fault && f.text.starts_with("gauge name")) texts.push_back(f.text);
+    if (f.level() == Level::fault && f.text.starts_with("gauge name")) texts.push_back(f.text);
   const std::vector<std::string> expected = {
       "gauge name \"kel_other_gauge\" differs from the library name \"kel_broken_name.gau\" (expected "
       "\"kel_other_gauge.gau\")",
@@ -62,7 +62,7 @@ TEST(GaugeCheck, ModulesWithoutBitmapsOrThatDoNotLoadAreFaults) {
   EXPECT_EQ(findings[0].text, "static_image 0x100 (256) at (0, 0): bitmap 0x100 (256) is missing");
   const auto missing = check_module("Z:\\no\\such\\module.gau");
   ASSERT_EQ(missing.size(), 1u);
-  EXPECT_EQ(missing[0].severity, Finding::Severity::fault);
+  EXPECT_EQ(missing[0].level(), Level::fault);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#include "host/reports/picture_record.h"
+
+#include "host/model/host_error.h"
+
+namespace gauge_host {
+
+PictureRecord picture_record(const Image& image) {
+  PictureRecord record{image.width(), image.height(), {}};
+  record.rgb.reserve(image.pixels().size() * 3);
+  for (const Rgb& p : image.pixels()) {
+    record.rgb += static_cast<char>(p.r);
+    record.rgb += static_cast<char>(p.g);
+    record.rgb += static_cast<char>(p.b);
+  }
+  return record;
+}
+
+Image picture_of(const PictureRecord& record) {
+  const std::int64_t pixels = std::int64_t{record.width} * record.height;
+  if (record.width <= 0 || record.height <= 0 || pixels > largest_picture_pixels)
+    throw HostError("a picture of " + std::to_string(record.width) + " x " + std::to_string(record.height) +
+                    " pixels");
+  if (record.rgb.size() != static_cast<std::size_t>(pixels) * 3)
+    throw HostError("a picture whose pixels do not fill its size");
+  Image image(record.width, record.height);
+  for (int y = 0, i = 0; y < record.height; ++y)
+    for (int x = 0; x < record.width; ++x, i += 3)
+      image.at(x, y) = {static_cast<std::uint8_t>(record.rgb[i]), static_cast<std::uint8_t>(record.rgb[i + 1]),
+                        static_cast<std::uint8_t>(record.rgb[i + 2])};
+  return image;
+}
+
+}  // namespace gauge_host
