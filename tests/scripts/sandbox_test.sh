@@ -98,6 +98,13 @@ run lasting GAUGE_WINE_PREFIX="$own_prefix" -- check "$lasting"
 [ "$(prefix_state)" = "$before" ] || fail "the sandboxed run changed the Wine prefix"
 left=$(find "$scratch/work" /tmp -maxdepth 1 -name "$mark*" 2>/dev/null)
 [ -z "$left" ] || fail "the sandboxed run left files: $left"
+# The same, clicked, with its picture written into the working folder:
+# that picture is the only file the run leaves there.
+run lasting-click GAUGE_WINE_PREFIX="$own_prefix" -- click "$lasting" 5 5 -o after.png
+[ "$status" -eq 0 ] && [ -s after.png ] || fail "a module leaving state, clicked: exit $status, no after.png ($(err lasting-click))"
+left=$(find "$scratch/work" -maxdepth 1 -name "*$mark*")
+[ -z "$left" ] || fail "a run writing into the working folder left the module's files there: $left"
+rm -f after.png
 run after GAUGE_WINE_PREFIX="$own_prefix" -- check "$sound"
 [ "$status" -eq 0 ] || fail "a run after the module's sandboxed run failed: exit $status ($(err after))"
 run lasting-bare GAUGE_WINE_PREFIX="$own_prefix" -- --no-sandbox check "$lasting"
