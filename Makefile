@@ -9,7 +9,6 @@ export TERM := dumb
 
 all: configure
 	cmake --build --preset default
-	scripts/gauge-host preview dist -o dist/preview
 
 test: all
 	ctest --preset default
@@ -49,7 +48,7 @@ soak: all
 bench: configure
 	cmake --build --preset default --target panel_bench
 
-# dist/kel-panel-<version>.zip: the modules, INSTALL.txt and SHA256SUMS.
+# dist/kel-panel-<version>.zip: what a panel builder downloads (see README).
 dist: configure
 	cmake --build --preset default --target panel_dist
 

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # `make` on a terminal prints plain lines: no cursor or erase codes, neither
 # Wine's around the preview nor Ninja's status line, so that a terminal, a
-# log and a log of a terminal read alike. Runs `make` on the built tree,
-# which has nothing left to do but the preview.
+# log and a log of a terminal read alike. Runs `make` on the built tree
+# with the preview taken away, so that it has that left to do.
 # Usage: make_output_test.sh PROJECT-ROOT SCRATCH
 set -euo pipefail
 root=$1 scratch=$2
 rm -rf "$scratch" && mkdir -p "$scratch"
 log=$scratch/make.log
+rm -f "$root/dist/preview/index.html"
 if ! script -q -e -c "$(printf 'make -C %q' "$root")" "$log" >/dev/null 2>&1; then
   echo "FAIL: make on a terminal failed:" >&2
   cat "$log" >&2
