@@ -1,15 +1,12 @@
 #include "host/draw/picture.h"
 
-#include <cstdio>
-
+#include "host/model/hex_text.h"
 #include "host/model/host_error.h"
 
 namespace gauge_host {
 
 std::string bitmap_name(std::uint32_t id) {
-  char text[32];
-  std::snprintf(text, sizeof text, "0x%X (%u)", static_cast<unsigned>(id), static_cast<unsigned>(id));
-  return text;
+  return hex(id) + " (" + std::to_string(id) + ")";
 }
 
 Image to_image(const dib::Dib& picture) {

@@ -3,16 +3,11 @@
 #include <cstdio>
 
 #include "host/model/exit_codes.h"
+#include "host/model/hex_text.h"
 #include "host/simulation/mouse_actions.h"
 
 namespace gauge_host {
 namespace {
-
-std::string hex8(std::uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
-  return text;
-}
 
 std::string number(std::uint32_t value) { return value == 0xFFFFFFFF ? "?" : std::to_string(value); }
 
@@ -89,12 +84,12 @@ std::string stage_phrase(const StageMark& stage) {
 
 std::string end_text(const ModuleEnd& end) {
   const std::string where = stage_phrase(end.stage);
-  const std::string at = end.address != 0 ? " at " + hex8(end.address) : "";
+  const std::string at = end.address != 0 ? " at " + hex(end.address, 8) : "";
   switch (end.kind) {
     case EndKind::crash:
-      return "crashed in " + where + ": exception " + hex8(end.code) + at;
+      return "crashed in " + where + ": exception " + hex(end.code, 8) + at;
     case EndKind::stack_overflow:
-      return "overflowed its stack in " + where + ": exception " + hex8(end.code) + at;
+      return "overflowed its stack in " + where + ": exception " + hex(end.code, 8) + at;
     case EndKind::exit:
       return "ended the process with exit code " + std::to_string(end.code) + " in " + where +
              ", before the host had its answer";
@@ -104,9 +99,7 @@ std::string end_text(const ModuleEnd& end) {
       return "did not come back from " + where + " within the time limit of " + limit + "; stopped";
     }
     case EndKind::bad_host_call: {
-      char entry[16];
-      std::snprintf(entry, sizeof entry, "0x%X", static_cast<unsigned>(end.host_entry));
-      return std::string("called host service table entry at byte offset ") + entry +
+      return "called host service table entry at byte offset " + hex(end.host_entry) +
              ", which gauges must not use, in " + where + "; stopped";
     }
     case EndKind::memory_limit:

@@ -24,12 +24,6 @@ static_assert(sizeof(ExportDirectory) == 40);
 
 }  // namespace
 
-std::string hex(std::uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
-  return text;
-}
-
 ModuleImage::ModuleImage(const std::string& path, const ImageLayout& layout, std::uint32_t base,
                          const std::uint8_t* view)
     : path_(path), layout_(layout), base_(base), view_(view) {

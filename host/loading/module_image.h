@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/loading/image_layout.h"
+#include "host/model/hex_text.h"
 #include "host/model/host_error.h"
 
 namespace gauge_host {
@@ -67,7 +68,5 @@ class ModuleImage {
 
 // Exports whose names the host compares, at most; ordinals are 16 bits.
 inline constexpr std::uint32_t max_export_names = 0x10000;
-
-std::string hex(std::uint32_t value);
 
 }  // namespace gauge_host

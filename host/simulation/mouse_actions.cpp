@@ -1,7 +1,8 @@
 #include "host/simulation/mouse_actions.h"
 
 #include <charconv>
-#include <cstdio>
+
+#include "host/model/hex_text.h"
 
 namespace gauge_host {
 
@@ -20,9 +21,7 @@ std::optional<std::uint32_t> parse_mouse_action(std::string_view text) {
 std::string mouse_action_name(std::uint32_t action) {
   if (action == mouse_left_single) return "left";
   if (action == mouse_left_repeat) return "repeat";
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(action));
-  return text;
+  return hex(action, 8);
 }
 
 }  // namespace gauge_host

@@ -15,11 +15,13 @@
 #include "host/loading/loaded_gauge.h"
 #include "tests/support/shipped_modules.h"
 #include "tests/modules/resource_table.h"
-#include "tests/support/hex.h"
+#include "host/model/hex_text.h"
 #include "tests/support/module_resources.h"
 #include "tests/support/pe_file.h"
 
 namespace {
+
+using gauge_host::hex;
 
 TEST(ModuleResources, TheTableHoldsEveryShippedModule) {
   std::set<std::string> shipped, tabled;

@@ -13,10 +13,11 @@
 #include "host/loading/host_services.h"
 #include "host/loading/loaded_gauge.h"
 #include "runtime/records.h"
-#include "tests/support/hex.h"
+#include "host/model/hex_text.h"
 #include "tests/support/pe_file.h"
 
 using gauge_host::ElementKind;
+using gauge_host::hex;
 using gauge_host::ElementModel;
 using gauge_host::LoadedGauge;
 

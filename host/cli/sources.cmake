@@ -1,0 +1,2 @@
+# The verbs' option parsing is portable: the native fuzz build compiles it too.
+set(host_cli_portable_sources ${CMAKE_CURRENT_LIST_DIR}/verb_options.cpp)
