@@ -1,27 +1,33 @@
 // The module interface written out once more as plain numbers, in the manner
-// of Wine's generated layout tests: the size of every record, the offset and
-// size of every one of its fields, and every named value. The build fails on
-// the first that differs, for modules, host and tests alike, since all of
-// them are made from the same headers.
+// of Wine's generated layout tests: the size and alignment of every record,
+// the offset and size of every one of its fields, and every named value. The
+// build fails on the first that differs, for modules, host and tests alike,
+// since all of them are made from the same headers; it is compiled for the
+// modules' 32-bit Windows and, by the native fuzz build, for this machine,
+// whose portable host parts read the same records from module files.
 #include <cstddef>
 
 #include "runtime/module_interface.h"
 #include "runtime/records.h"
 
-#define TEST_TYPE_SIZE(type, size) static_assert(sizeof(type) == (size), #type " is " #size " bytes")
+// Every record is packed to 4 bytes: a double may sit at any multiple of 4,
+// and an array of records has no gaps.
+#define TEST_TYPE(type, size, alignment)                                 \
+  static_assert(sizeof(type) == (size), #type " is " #size " bytes"); \
+  static_assert(alignof(type) == (alignment), #type " is aligned to " #alignment " bytes")
 #define TEST_FIELD(type, field, offset, size)                                               \
   static_assert(offsetof(type, field) == (offset), #type "." #field " lies at " #offset); \
   static_assert(sizeof(type::field) == (size), #type "." #field " is " #size " bytes")
 
 namespace {
 
-TEST_TYPE_SIZE(HostImportRecord, 16);
+TEST_TYPE(HostImportRecord, 16, 4);
 TEST_FIELD(HostImportRecord, table_id, 0x00, 4);
 TEST_FIELD(HostImportRecord, table, 0x04, 4);
 TEST_FIELD(HostImportRecord, end_id, 0x08, 4);
 TEST_FIELD(HostImportRecord, end_address, 0x0C, 4);
 
-TEST_TYPE_SIZE(ModuleLinkage, 32);
+TEST_TYPE(ModuleLinkage, 32, 4);
 TEST_FIELD(ModuleLinkage, module_id, 0x00, 4);
 TEST_FIELD(ModuleLinkage, init, 0x04, 4);
 TEST_FIELD(ModuleLinkage, deinit, 0x08, 4);
@@ -30,7 +36,7 @@ TEST_FIELD(ModuleLinkage, priority, 0x10, 4);
 TEST_FIELD(ModuleLinkage, interface_version, 0x14, 4);
 TEST_FIELD(ModuleLinkage, gauges, 0x18, 8);
 
-TEST_TYPE_SIZE(GaugeHeader, 196);
+TEST_TYPE(GaugeHeader, 196, 4);
 TEST_FIELD(GaugeHeader, version, 0x00, 4);
 TEST_FIELD(GaugeHeader, name, 0x04, 4);
 TEST_FIELD(GaugeHeader, element_list, 0x08, 4);
@@ -41,7 +47,7 @@ TEST_FIELD(GaugeHeader, mouse_areas, 0x50, 4);
 TEST_FIELD(GaugeHeader, service_handler, 0x54, 4);
 TEST_FIELD(GaugeHeader, zero_58, 0x58, 27 * 4);
 
-TEST_TYPE_SIZE(ElementHeader, 60);
+TEST_TYPE(ElementHeader, 60, 4);
 TEST_FIELD(ElementHeader, kind, 0x00, 4);
 TEST_FIELD(ElementHeader, bitmap_id, 0x04, 4);
 TEST_FIELD(ElementHeader, x, 0x08, 4);
@@ -58,24 +64,24 @@ TEST_FIELD(ElementHeader, image_flags, 0x30, 4);
 TEST_FIELD(ElementHeader, zero_34, 0x34, 4);
 TEST_FIELD(ElementHeader, zero_38, 0x38, 4);
 
-TEST_TYPE_SIZE(VariableRecord, 28);
+TEST_TYPE(VariableRecord, 28, 4);
 TEST_FIELD(VariableRecord, id, 0x00, 4);
 TEST_FIELD(VariableRecord, pointer, 0x04, 4);
 TEST_FIELD(VariableRecord, type, 0x08, 4);
 TEST_FIELD(VariableRecord, value, 0x0C, 8);
 TEST_FIELD(VariableRecord, previous, 0x14, 8);
 
-TEST_TYPE_SIZE(FailureList, 12);
+TEST_TYPE(FailureList, 12, 4);
 TEST_FIELD(FailureList, zero, 0x00, 12);
 
-TEST_TYPE_SIZE(TooltipArguments, 24);
+TEST_TYPE(TooltipArguments, 24, 4);
 TEST_FIELD(TooltipArguments, zero, 0x00, 24);
 
-TEST_TYPE_SIZE(StaticImageElement, 96);
+TEST_TYPE(StaticImageElement, 96, 4);
 TEST_FIELD(StaticImageElement, header, 0x00, 60);
 TEST_FIELD(StaticImageElement, zero, 0x3C, 9 * 4);
 
-TEST_TYPE_SIZE(IconElement, 140);
+TEST_TYPE(IconElement, 140, 4);
 TEST_FIELD(IconElement, header, 0x00, 60);
 TEST_FIELD(IconElement, variable, 0x3C, 28);
 TEST_FIELD(IconElement, zero_58, 0x58, 4);
@@ -86,13 +92,13 @@ TEST_FIELD(IconElement, zero_74, 0x74, 4 * 4);
 TEST_FIELD(IconElement, value_callback, 0x84, 4);
 TEST_FIELD(IconElement, zero_88, 0x88, 4);
 
-TEST_TYPE_SIZE(NeedleMapPoint, 24);
+TEST_TYPE(NeedleMapPoint, 24, 4);
 TEST_FIELD(NeedleMapPoint, x, 0x00, 4);
 TEST_FIELD(NeedleMapPoint, y, 0x04, 4);
 TEST_FIELD(NeedleMapPoint, value, 0x08, 8);
 TEST_FIELD(NeedleMapPoint, angle, 0x10, 8);
 
-TEST_TYPE_SIZE(NeedleElement, 236);
+TEST_TYPE(NeedleElement, 236, 4);
 TEST_FIELD(NeedleElement, header, 0x00, 60);
 TEST_FIELD(NeedleElement, variable, 0x3C, 28);
 TEST_FIELD(NeedleElement, zero_58, 0x58, 6 * 4);
@@ -103,7 +109,7 @@ TEST_FIELD(NeedleElement, value_callback, 0xE0, 4);
 TEST_FIELD(NeedleElement, zero_e4, 0xE4, 4);
 TEST_FIELD(NeedleElement, zero_e8, 0xE8, 4);
 
-TEST_TYPE_SIZE(SliderElement, 192);
+TEST_TYPE(SliderElement, 192, 4);
 TEST_FIELD(SliderElement, header, 0x00, 60);
 TEST_FIELD(SliderElement, horizontal, 0x3C, 28);
 TEST_FIELD(SliderElement, zero_58, 0x58, 4);
@@ -117,7 +123,7 @@ TEST_FIELD(SliderElement, horizontal_callback, 0xA8, 4);
 TEST_FIELD(SliderElement, vertical_callback, 0xAC, 4);
 TEST_FIELD(SliderElement, zero_b0, 0xB0, 4 * 4);
 
-TEST_TYPE_SIZE(MouseAreaRecord, 44);
+TEST_TYPE(MouseAreaRecord, 44, 4);
 TEST_FIELD(MouseAreaRecord, kind, 0x00, 4);
 TEST_FIELD(MouseAreaRecord, x, 0x04, 4);
 TEST_FIELD(MouseAreaRecord, y, 0x08, 4);
