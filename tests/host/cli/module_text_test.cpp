@@ -1,0 +1,130 @@
+// A module's own text (its gauge name, its tooltip) holding line breaks,
+// carriage returns and terminal escapes: every verb prints it escaped, so
+// that each finding stays one line that starts with its module and nothing
+// reaches the terminal as a control; JSON and HTML keep their own escapes.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/verb_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> module_bytes() {
+  std::ifstream in(path_of(MODULE_kel_drawing), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// `text` written over the one place `field` (with its terminating NUL)
+// stands in the module, within `room` bytes.
+std::vector<std::uint8_t> with_text(std::vector<std::uint8_t> bytes, const std::string& field, const std::string& text,
+                                    std::size_t room) {
+  const std::string needle = field + '\0';
+  const auto at = std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end());
+  EXPECT_NE(at, bytes.end()) << field;
+  EXPECT_EQ(std::search(at + 1, bytes.end(), needle.begin(), needle.end()), bytes.end()) << field << " twice";
+  EXPECT_LT(text.size(), room);
+  std::fill(at, at + static_cast<std::ptrdiff_t>(room), 0);
+  std::copy(text.begin(), text.end(), at);
+  return bytes;
+}
+
+// The gauge name is a 32-byte field; the tooltip has the room of its own text.
+constexpr std::size_t name_room = 32;
+const std::string tooltip_field = "Drawing Fixture";
+
+const struct Hostile {
+  const char* file;
+  std::string text;     // as the module holds it
+  std::string escaped;  // as the host prints it
+} hostile[] = {
+    {"forged_line", "kel_drawing\nkel_drawing.gau: ok", "kel_drawing\\nkel_drawing.gau: ok"},
+    {"clears_screen", "k\x1b[2J\x1b[H", "k\\x1b[2J\\x1b[H"},
+    {"erases_line", "k\r\x1b[2Kok", "k\\r\\x1b[2Kok"},
+};
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+bool has_control(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b < 0x20 && b != '\n') || b == 0x7F;
+  });
+}
+
+TEST(ModuleText, CheckPrintsAHostileGaugeNameEscapedOnTheLinesOfItsModule) {
+  for (const Hostile& h : hostile) {
+    SCOPED_TRACE(h.file);
+    const std::string module =
+        write_module(std::string("name_") + h.file, with_text(module_bytes(), "kel_drawing", h.text, name_room));
+    const ProgramResult run = run_host({"check", module, MODULE_kel_drawing});
+    EXPECT_EQ(run.exit_code, 1u) << run.err;
+    EXPECT_FALSE(has_control(run.out)) << run.out;
+    int named = 0;
+    for (const std::string& line : lines(run.out)) {
+      EXPECT_TRUE(line.starts_with(module + ": ") || line == std::string(MODULE_kel_drawing) + ": ok") << line;
+      if (line.find("gauge-name: gauge name \"" + h.escaped + "\"") != std::string::npos) ++named;
+    }
+    EXPECT_EQ(named, 2) << run.out;  // against the library name and the file name
+  }
+}
+
+TEST(ModuleText, ClickPrintsAHostileTooltipEscapedOnOneLine) {
+  // Within the room of the fixture's own tooltip.
+  const Hostile tooltips[] = {
+      {"forged_line", "Fuel\nfake: ok", "Fuel\\nfake: ok"},
+      {"clears_screen", "F\x1b[2J\x1b[H", "F\\x1b[2J\\x1b[H"},
+      {"erases_line", "F\r\x1b[2Kok", "F\\r\\x1b[2Kok"},
+  };
+  for (const Hostile& h : tooltips) {
+    SCOPED_TRACE(h.file);
+    const std::string module = write_module(std::string("tooltip_") + h.file,
+                                            with_text(module_bytes(), tooltip_field, h.text, tooltip_field.size() + 1));
+    const ProgramResult run = run_host({"click", module, "5", "5"});
+    ASSERT_EQ(run.exit_code, 0u) << run.err;
+    EXPECT_FALSE(has_control(run.out)) << run.out;
+    const auto printed = lines(run.out);
+    ASSERT_GE(printed.size(), 2u);
+    EXPECT_TRUE(printed[1].starts_with("tooltip: \"" + h.escaped + "\"; cursor ")) << run.out;
+  }
+}
+
+// JSON escapes the same characters its own way, and reads back as the
+// module's text; the preview page's HTML escapes markup.
+TEST(ModuleText, DescribeAndPreviewKeepTheirOwnEscapes) {
+  // 0x9D is a C1 control (OSC) even in the module's code page.
+  const std::string name = "kel\n\x1b[2J\r\x7f<b>&\xc2\x9d";
+  const std::string module =
+      write_module("name_for_json", with_text(module_bytes(), "kel_drawing", "kel\n\x1b[2J\r\x7f<b>&\x9d", name_room));
+  const ProgramResult described = run_host({"describe", module});
+  ASSERT_EQ(described.exit_code, 0u) << described.err;
+  EXPECT_FALSE(has_control(described.out)) << described.out;
+  EXPECT_EQ(described.out.find("\xc2\x9d"), std::string::npos);
+  EXPECT_NE(described.out.find("\\u009d"), std::string::npos);
+  EXPECT_EQ(nlohmann::json::parse(described.out)["gauge"]["name"].get<std::string>(), name);
+
+  const fs::path in = scratch("preview_in"), out = scratch("preview_out");
+  const std::string tooltip = "<i>x</i>&\r\n\x1b";
+  fs::copy_file(path_of(write_module("tooltip_for_html", with_text(module_bytes(), tooltip_field, tooltip,
+                                                                   tooltip_field.size() + 1))),
+                in / "kel_markup.gau");
+  const ProgramResult previewed = run_host({"preview", text_of(in), "-o", text_of(out)});
+  EXPECT_EQ(previewed.exit_code, 0u) << previewed.err;
+  const std::string page = read(out / "index.html");
+  EXPECT_NE(page.find("Tooltip: <b>&lt;i&gt;x&lt;/i&gt;&amp;"), std::string::npos) << page;
+  EXPECT_EQ(page.find("<i>x</i>"), std::string::npos);
+}
+
+}  // namespace
