@@ -45,6 +45,8 @@ run() {
 }
 err() { cat "$scratch/$1.err"; }
 native_processes() { ps -eo pid=,args= | awk -v mark="$mark" 'index($0, mark) && !/awk/ { print $1 }'; }
+# Those processes and what they started (a sleep), by their ids.
+end_processes() { local pid; for pid in "$@"; do pkill -P "$pid" || true; kill "$pid" 2>/dev/null || true; done; }
 
 # A module that ends its supervisor with exit code 0: without the sandbox
 # the run says nothing more and exits 0; with it, the run is cut short.
@@ -67,23 +69,29 @@ took=$((SECONDS - started))
 grep -q "^gauge-host: the run did not end within its own deadline of 4 s (1 module(s), time limit 1 s each); stopped; not reported: $suspend_parent\$" \
   "$scratch/suspend.err" || fail "a suspended supervisor: no deadline line naming the module: $(err suspend)"
 [ "$took" -le 10 ] || fail "a suspended supervisor was stopped only after $took s"
+set +e
+timeout -s KILL 6 "$host" --no-sandbox check --time-limit 1 "$suspend_parent" >/dev/null 2>&1 </dev/null
+status=$?
+set -e
+[ "$status" -eq 137 ] || fail "control: a suspended supervisor without the sandbox ended by itself (exit $status)"
 
 # A native Linux process started with the kernel's own calls outlives the
 # run without the sandbox (and writes into its stderr later); with it, it
 # ends with the run.
 native=$fixtures/kel_sandbox_native_process.gau
 run native-bare -- --no-sandbox check "$native"
-for _ in 1 2 3 4 5 6 7 8 9 10; do [ -z "$(native_processes)" ] || break; sleep 0.2; done
-left=$(native_processes)
-[ -n "$left" ] || fail "control: the native process did not outlive the run without the sandbox"
-[ -z "$left" ] || kill $left
+bare=$(native_processes)
+[ -n "$bare" ] || fail "control: the native process did not outlive the run without the sandbox"
 grep -q "^$mark-network: .*[^ ]" <(grep -v "^$mark-network: lo$" "$scratch/native-bare.err") ||
   fail "control: the native process saw no network device but the loopback without the sandbox: $(err native-bare)"
 run native -- check "$native"
 [ "$status" -eq 0 ] || fail "a module starting a native process: exit $status ($(err native))"
 sleep 2.5
+grep -q "$mark-late-write" "$scratch/native-bare.err" ||
+  fail "control: the native process did not write into the run's stderr after it ended, without the sandbox"
+end_processes $bare
 left=$(native_processes)
-[ -z "$left" ] || { fail "a native process outlived the sandboxed run: $left"; kill $left; }
+[ -z "$left" ] || { fail "a native process outlived the sandboxed run: $left"; end_processes $left; }
 ! grep -q "$mark-late-write" "$scratch/native.err" || fail "a native process wrote into the run's stderr after it ended"
 grep -qx "$mark-network: lo" "$scratch/native.err" ||
   fail "in the sandbox a native process saw network devices other than the loopback: $(err native)"
@@ -108,7 +116,9 @@ rm -f after.png
 run after GAUGE_WINE_PREFIX="$own_prefix" -- check "$sound"
 [ "$status" -eq 0 ] || fail "a run after the module's sandboxed run failed: exit $status ($(err after))"
 run lasting-bare GAUGE_WINE_PREFIX="$own_prefix" -- --no-sandbox check "$lasting"
-[ -e "$scratch/work/$mark-cwd.bin" ] || fail "control: the module left no file in the working folder without the sandbox"
+for file in "$scratch/work/$mark-cwd.bin" "/tmp/$mark-tmp.bin" "$own_prefix/drive_c/$mark.bin"; do
+  [ -e "$file" ] || fail "control: the module did not leave $file without the sandbox"
+done
 run after-bare GAUGE_WINE_PREFIX="$own_prefix" -- --no-sandbox check "$sound"
 [ "$status" -ne 0 ] || fail "control: the module's registry value did not stop a later run without the sandbox"
 WINEPREFIX=$own_prefix wineserver -k 2>/dev/null || true
