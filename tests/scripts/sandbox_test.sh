@@ -44,7 +44,14 @@ run() {
   set -e
 }
 err() { cat "$scratch/$1.err"; }
-native_processes() { ps -eo pid=,args= | awk -v mark="$mark" 'index($0, mark) && !/awk/ { print $1 }'; }
+# The module's native processes of this test (other builds may run it at the
+# same time): those working in its working folder.
+native_processes() {
+  local pid
+  for pid in $(ps -eo pid=,args= | awk -v mark="$mark" 'index($0, mark) && !/awk/ { print $1 }'); do
+    [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" != "$scratch/work" ] || echo "$pid"
+  done
+}
 # Those processes and what they started (a sleep), by their ids.
 end_processes() { local pid; for pid in "$@"; do pkill -P "$pid" || true; kill "$pid" 2>/dev/null || true; done; }
 
@@ -101,10 +108,12 @@ wait "$preparing"
 lasting=$fixtures/kel_sandbox_lasting_state.gau
 prefix_state() { (cd "$own_prefix" && find . -path ./drive_c/windows -prune -o -print | sort && cat ./*.reg) | sha256sum; }
 before=$(prefix_state)
+# The module's file in /tmp is named for the run's working folder, as Wine names it.
+tmp_file=/tmp/$mark-tmp-$(printf 'Z:%s' "${scratch//\//\\}\\work" | tr ':\\' '__').bin
 run lasting GAUGE_WINE_PREFIX="$own_prefix" -- check "$lasting"
 [ "$status" -eq 0 ] || fail "a module leaving state: exit $status ($(err lasting))"
 [ "$(prefix_state)" = "$before" ] || fail "the sandboxed run changed the Wine prefix"
-left=$(find "$scratch/work" /tmp -maxdepth 1 -name "$mark*" 2>/dev/null)
+left=$([ ! -e "$tmp_file" ] || echo "$tmp_file"; find "$scratch/work" -name "$mark*")
 [ -z "$left" ] || fail "the sandboxed run left files: $left"
 # The same, clicked, with its picture written into the working folder:
 # that picture is the only file the run leaves there.
@@ -116,13 +125,13 @@ rm -f after.png
 run after GAUGE_WINE_PREFIX="$own_prefix" -- check "$sound"
 [ "$status" -eq 0 ] || fail "a run after the module's sandboxed run failed: exit $status ($(err after))"
 run lasting-bare GAUGE_WINE_PREFIX="$own_prefix" -- --no-sandbox check "$lasting"
-for file in "$scratch/work/$mark-cwd.bin" "/tmp/$mark-tmp.bin" "$own_prefix/drive_c/$mark.bin"; do
+for file in "$scratch/work/$mark-cwd.bin" "$tmp_file" "$own_prefix/drive_c/$mark.bin"; do
   [ -e "$file" ] || fail "control: the module did not leave $file without the sandbox"
 done
 run after-bare GAUGE_WINE_PREFIX="$own_prefix" -- --no-sandbox check "$sound"
 [ "$status" -ne 0 ] || fail "control: the module's registry value did not stop a later run without the sandbox"
 WINEPREFIX=$own_prefix wineserver -k 2>/dev/null || true
-rm -f "$scratch/work/$mark"* "/tmp/$mark-tmp.bin"
+rm -f "$scratch/work/$mark"* "$tmp_file"
 rm -rf "$own_prefix"
 
 # How the launcher reads the arguments: outputs written where named and
