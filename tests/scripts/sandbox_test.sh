@@ -168,13 +168,19 @@ fi
 
 # No sandbox to be had: one line, exit 1, nothing run; --no-sandbox runs.
 mkdir -p "$scratch/bin"
-printf '#!/bin/sh\necho "bwrap: No permissions to create a new namespace" >&2\nexit 1\n' >"$scratch/bin/bwrap"
+printf '#!/bin/sh\n[ "$1" = --help ] && echo "    --overlay-src SRC" && exit 0\necho "bwrap: No permissions to create a new namespace" >&2\nexit 1\n' \
+  >"$scratch/bin/bwrap"
 chmod +x "$scratch/bin/bwrap"
 run refused PATH="$scratch/bin:$PATH" -- --version
 [ "$status" -eq 1 ] || fail "no sandbox: exit $status, not 1"
 [ "$(wc -l <"$scratch/refused.err")" -eq 1 ] && [ ! -s "$scratch/refused.out" ] &&
   grep -q "^gauge-host: cannot run in a sandbox: bwrap: No permissions to create a new namespace; scripts/gauge-host --no-sandbox" \
     "$scratch/refused.err" || fail "no sandbox: not one line saying so: $(err refused)$(cat "$scratch/refused.out")"
+printf '#!/bin/sh\n[ "$1" = --version ] && echo "bubblewrap 0.8.0"\nexit 0\n' >"$scratch/bin/bwrap"
+run too-old PATH="$scratch/bin:$PATH" -- --version
+[ "$status" -eq 1 ] && [ "$(wc -l <"$scratch/too-old.err")" -eq 1 ] &&
+  grep -q "^gauge-host: cannot run in a sandbox: bubblewrap 0.8.0 cannot lay a layer over a folder" "$scratch/too-old.err" ||
+  fail "a bwrap without layers: exit $status, $(err too-old)"
 run unsandboxed PATH="$scratch/bin:$PATH" -- --no-sandbox --version
 [ "$status" -eq 0 ] && grep -q '^gauge-host ' "$scratch/unsandboxed.out" || fail "--no-sandbox did not run without bwrap: $(err unsandboxed)"
 
