@@ -1,6 +1,7 @@
 #include "tests/support/verb_runner.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "host/model/path_text.h"
 
@@ -31,4 +32,34 @@ std::vector<std::pair<std::string, std::string>> snapshot(const fs::path& root) 
     files.emplace_back(text_of(entry.path()), entry.is_regular_file() ? read(entry.path()) : "<folder>");
   std::sort(files.begin(), files.end());
   return files;
+}
+
+// Rows read "  ID<spaces>LEVEL MEANING"; a continuation lines up with the
+// meaning, deeper than any id; the section ends at the first other line.
+std::vector<FindingIdRow> finding_id_rows(const std::string& help) {
+  std::vector<FindingIdRow> rows;
+  std::istringstream in(help);
+  bool inside = false;
+  std::size_t meaning_column = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (!inside) {
+      inside = line == "Finding ids:";
+      continue;
+    }
+    if (!rows.empty() && meaning_column > 0 && line.size() > meaning_column &&
+        line.find_first_not_of(' ') == meaning_column) {
+      rows.back().meaning.append(" ").append(line, meaning_column);
+      continue;
+    }
+    std::istringstream words(line);
+    FindingIdRow row;
+    if (!line.starts_with("  ") || line.starts_with("   ") || !(words >> row.id >> row.level) ||
+        (row.level != "fault" && row.level != "note"))
+      break;
+    const std::size_t level_at = line.find_first_not_of(' ', 2 + row.id.size());
+    meaning_column = line.find_first_not_of(' ', level_at + row.level.size());
+    row.meaning = line.substr(meaning_column);
+    rows.push_back(row);
+  }
+  return rows;
 }

@@ -26,3 +26,14 @@ std::filesystem::path path_of(const std::string& text);
 
 // Every file under `root` with its bytes: to see that a run wrote nothing.
 std::vector<std::pair<std::string, std::string>> snapshot(const std::filesystem::path& root);
+
+// One row of the finding ids `check --help` lists: the id, its level (fault
+// or note) and its meaning, continuation lines joined by a space.
+struct FindingIdRow {
+  std::string id;
+  std::string level;
+  std::string meaning;
+};
+
+// The rows of the "Finding ids:" section of `check --help`'s text, in order.
+std::vector<FindingIdRow> finding_id_rows(const std::string& help);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <future>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "tests/support/verb_runner.h"
@@ -142,13 +143,27 @@ TEST(Isolation, CheckNamesEveryMisbehaviourWithItsStageAndGoesOnToTheNext) {
   EXPECT_EQ(lines_of(run.out, sound), std::vector<std::string>(misbehaviours().size(), sound + ": ok"));
   EXPECT_EQ(lines(run.out).size(), 2 * misbehaviours().size());
 
-  // Every id printed is one check's help lists.
-  const ProgramResult help = run_host_lines({"check", "--help"});
+  // Every id printed is one check's help lists, a fault there as here: a row
+  // of its own, or its KIND and its STAGE among the words of the
+  // KIND-in-STAGE row.
+  const std::vector<FindingIdRow> rows = finding_id_rows(run_host_lines({"check", "--help"}).out);
+  const auto row = std::find_if(rows.begin(), rows.end(), [](const FindingIdRow& r) { return r.id == "KIND-in-STAGE"; });
+  ASSERT_NE(row, rows.end());
+  EXPECT_EQ(row->level, "fault");
+  std::set<std::string> words;
+  std::istringstream meaning(row->meaning);
+  for (std::string word; meaning >> word;) words.insert(word.substr(0, word.find_first_of(",;")));
   for (const Misbehaviour& m : misbehaviours()) {
-    const std::string kind = m.id.substr(0, m.id.find("-in-"));
-    const std::string stage = m.id.substr(m.id.find("-in-") + 4);
-    EXPECT_NE(help.out.find(kind), std::string::npos) << kind;
-    EXPECT_NE(help.out.find(stage), std::string::npos) << stage;
+    const std::size_t in = m.id.find("-in-");
+    if (in == std::string::npos) {  // an id of its own row
+      const auto own = std::find_if(rows.begin(), rows.end(), [&](const FindingIdRow& r) { return r.id == m.id; });
+      ASSERT_NE(own, rows.end()) << m.id;
+      EXPECT_EQ(own->level, "fault") << m.id;
+      continue;
+    }
+    const std::string kind = m.id.substr(0, in), stage = m.id.substr(in + 4);
+    EXPECT_TRUE(words.contains(kind)) << kind << " in: " << row->meaning;
+    EXPECT_TRUE(words.contains(stage)) << stage << " in: " << row->meaning;
   }
 }
 
