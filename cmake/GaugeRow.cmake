@@ -19,10 +19,15 @@
 #       number   a whole number from 0 to 4294967295, decimal or 0x hex
 #       bitmap   a bitmap resource id, 1 to 65535, decimal or 0x hex
 #       box      x y width height: whole numbers, width and height above 0
+#       lever    a vertical lever's knob and its strip of two click areas:
+#                bitmap x y variable scale, raise box and event, lower box
+#                and event (x y: the knob's top-left corner while its
+#                variable reads 0; scale: pixels per unit, a decimal number)
 #     Sets ROW_<KEY> in the caller to each value given (a list for texts and
 #     boxes), and writes the row as C++ for the description: a header
 #     gauge_row.h in namespace row, each key lower-cased as a constant of its
-#     type, and row::service and row::handed_variable for
+#     type (a lever a LeverRow, runtime/lever_row.h), and row::service and
+#     row::handed_variable for
 #     service_handler_for() (runtime/service_handler.h).
 #
 #   add_gauge_module_from_row(<module> DESCRIPTION <source.cpp>)
@@ -51,6 +56,59 @@ function(gauge_row_text_check call key text)
   if(text MATCHES "[\"\\;]" OR NOT text MATCHES "^[ -~]+$")
     message(FATAL_ERROR "${call}: ${key} '${text}' may hold only printable ASCII, no \", \\ or ;")
   endif()
+endfunction()
+
+# A box's four values checked; sets <out_var> to its C++ initialiser.
+function(gauge_row_box_check call key values out_var)
+  foreach(value IN LISTS values)
+    if(NOT value MATCHES "^-?[0-9]+$")
+      message(FATAL_ERROR "${call}: ${key} takes whole numbers, not '${value}'")
+    endif()
+  endforeach()
+  list(GET values 2 width)
+  list(GET values 3 height)
+  if(width LESS_EQUAL 0 OR height LESS_EQUAL 0)
+    message(FATAL_ERROR "${call}: ${key} needs a width and a height above 0")
+  endif()
+  list(JOIN values ", " items)
+  set(${out_var} "{${items}}" PARENT_SCOPE)
+endfunction()
+
+# A lever's fifteen values checked; sets <out_var> to its C++ initialiser.
+function(gauge_row_lever_check call key values out_var)
+  list(LENGTH values count)
+  if(NOT count EQUAL 15)
+    message(FATAL_ERROR "${call}: ${key} takes bitmap, x, y, variable, scale, the raise box and event and the "
+                        "lower box and event: 15 values, not ${count}")
+  endif()
+  list(GET values 0 bitmap)
+  gauge_row_number_check(${call} "${key} bitmap" "${bitmap}" 1 65535 number)
+  list(SUBLIST values 1 2 position)
+  foreach(value IN LISTS position)
+    if(NOT value MATCHES "^-?[0-9]+$")
+      message(FATAL_ERROR "${call}: ${key} x and y are whole numbers, not '${value}'")
+    endif()
+  endforeach()
+  list(GET values 3 variable)
+  gauge_row_number_check(${call} "${key} variable" "${variable}" 0 4294967295 number)
+  list(GET values 4 scale)
+  if(NOT scale MATCHES "^-?[0-9]+(\\.[0-9]+)?([eE][-+]?[0-9]+)?$")
+    message(FATAL_ERROR "${call}: ${key} scale is a decimal number of pixels per unit, not '${scale}'")
+  endif()
+  if(NOT scale MATCHES "[.eE]")
+    string(APPEND scale ".0")
+  endif()
+  list(SUBLIST values 5 4 raise)
+  gauge_row_box_check(${call} "${key} raise box" "${raise}" raise_box)
+  list(GET values 9 raise_event)
+  gauge_row_number_check(${call} "${key} raise event" "${raise_event}" 0 4294967295 number)
+  list(SUBLIST values 10 4 lower)
+  gauge_row_box_check(${call} "${key} lower box" "${lower}" lower_box)
+  list(GET values 14 lower_event)
+  gauge_row_number_check(${call} "${key} lower event" "${lower_event}" 0 4294967295 number)
+  list(JOIN position ", " at)
+  set(${out_var} "{${bitmap}, {${at}}, ${variable}, ${scale}, ${raise_box}, ${raise_event}, ${lower_box}, ${lower_event}}"
+      PARENT_SCOPE)
 endfunction()
 
 function(gauge_row module family)
@@ -137,18 +195,11 @@ function(gauge_row module family)
       if(NOT count EQUAL 4)
         message(FATAL_ERROR "${call}: ${key} takes x, y, width and height, not ${count} numbers")
       endif()
-      foreach(value IN LISTS values)
-        if(NOT value MATCHES "^-?[0-9]+$")
-          message(FATAL_ERROR "${call}: ${key} takes whole numbers, not '${value}'")
-        endif()
-      endforeach()
-      list(GET values 2 width)
-      list(GET values 3 height)
-      if(width LESS_EQUAL 0 OR height LESS_EQUAL 0)
-        message(FATAL_ERROR "${call}: ${key} needs a width and a height above 0")
-      endif()
-      list(JOIN values ", " items)
-      string(APPEND cpp "inline constexpr Box ${name} = {${items}};\n")
+      gauge_row_box_check(${call} ${key} "${values}" box)
+      string(APPEND cpp "inline constexpr Box ${name} = ${box};\n")
+    elseif(type STREQUAL "lever")
+      gauge_row_lever_check(${call} ${key} "${values}" lever)
+      string(APPEND cpp "inline constexpr LeverRow ${name} = ${lever};\n")
     elseif(type STREQUAL "service")
       list(GET values 0 form)
       if(form STREQUAL "plain" AND count EQUAL 1)
@@ -178,6 +229,7 @@ function(gauge_row module family)
 
 #include <cstdint>
 
+#include \"runtime/lever_row.h\"
 #include \"runtime/pixel_geometry.h\"
 #include \"runtime/service_handler.h\"
 

@@ -5,7 +5,7 @@ cmake_minimum_required(VERSION 3.25)
 # Run as: cmake -DSOURCE_DIR=<source> -DWORK=<dir> -P gauge_row_checks.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-set(keys "NAME:text LEGEND:texts2 COUNT:number PICTURE:bitmap AREA:box SPARE:number?")
+set(keys "NAME:text LEGEND:texts2 COUNT:number PICTURE:bitmap AREA:box SPARE:number? KNOB:lever?")
 set(failures 0)
 
 # Runs gauge_row(kel_test test_family ...) in a CMake of its own; sets
@@ -18,7 +18,7 @@ set(PROJECT_SOURCE_DIR ${WORK})
 set(CMAKE_CURRENT_BINARY_DIR ${WORK})
 include(${SOURCE_DIR}/cmake/GaugeRow.cmake)
 gauge_row(kel_test test_family KEYS ${keys} ARGUMENTS ${arguments})
-foreach(key TOOLTIP SERVICE NAME LEGEND COUNT PICTURE AREA SPARE)
+foreach(key TOOLTIP SERVICE NAME LEGEND COUNT PICTURE AREA SPARE KNOB)
   message(STATUS \"\${key}=\${ROW_\${key}}\")
 endforeach()
 ")
@@ -79,7 +79,29 @@ if(NOT header MATCHES "ServiceForm::plain" OR NOT header MATCHES "handed_variabl
   math(EXPR failures "${failures} + 1")
 endif()
 
+# A lever: its fifteen values as one LeverRow; a whole-number scale is
+# written as a double.
+read_row([=[TOOLTIP T NAME N LEGEND A B COUNT 1 PICTURE 1 AREA 0 0 1 1
+  KNOB 0x1100 81 -3 128 -202 95 48 35 93 65964 94 141 44 107 65966]=])
+if(NOT result EQUAL 0 OR NOT header MATCHES
+   "inline constexpr LeverRow knob = {0x1100, {81, -3}, 128, -202.0, {95, 48, 35, 93}, 65964, {94, 141, 44, 107}, 65966};")
+  message(SEND_ERROR "lever row: not the LeverRow expected:\n${output}\n${header}")
+  math(EXPR failures "${failures} + 1")
+endif()
+read_row([=[TOOLTIP T NAME N LEGEND A B COUNT 1 PICTURE 1 AREA 0 0 1 1
+  KNOB 1 0 0 1 -0.0113460853035523 0 0 1 1 2 0 1 1 1 3]=])
+if(NOT result EQUAL 0 OR NOT header MATCHES "{1, {0, 0}, 1, -0.0113460853035523, {0, 0, 1, 1}, 2, {0, 1, 1, 1}, 3}")
+  message(SEND_ERROR "lever row: a decimal scale not kept as written:\n${output}\n${header}")
+  math(EXPR failures "${failures} + 1")
+endif()
+
 set(rest "NAME N LEGEND A B COUNT 1 PICTURE 1 AREA 0 0 1 1")
+expect_refused("TOOLTIP T ${rest} KNOB 0x1100 81 203" "KNOB takes bitmap, x, y, variable, scale, the raise box and event and the lower box and event: 15 values, not 3")
+expect_refused("TOOLTIP T ${rest} KNOB 0 81 203 128 -202 95 48 35 93 65964 94 141 44 107 65966" "KNOB bitmap 0 lies outside 1 to 65535")
+expect_refused("TOOLTIP T ${rest} KNOB 1 8.5 203 128 -202 95 48 35 93 65964 94 141 44 107 65966" "KNOB x and y are whole numbers, not '8.5'")
+expect_refused("TOOLTIP T ${rest} KNOB 1 81 203 128 fast 95 48 35 93 65964 94 141 44 107 65966" "KNOB scale is a decimal number of pixels per unit, not 'fast'")
+expect_refused("TOOLTIP T ${rest} KNOB 1 81 203 128 -202 95 48 0 93 65964 94 141 44 107 65966" "KNOB raise box needs a width and a height above 0")
+expect_refused("TOOLTIP T ${rest} KNOB 1 81 203 128 -202 95 48 35 93 65964 94 141 44 107 -1" "KNOB lower event takes a whole number")
 expect_refused("NAME N LEGEND A B COUNT 1 PICTURE 1 AREA 0 0 1 1" "TOOLTIP is required")
 expect_refused("TOOLTIP T ${rest} COUNT 2" "COUNT given twice")
 expect_refused("stray TOOLTIP T ${rest}" "'stray' before any key")
