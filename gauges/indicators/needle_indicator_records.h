@@ -5,23 +5,12 @@
 // (NeedleIndicator.cmake).
 #pragma once
 
-#include "gauge_row.h"
 #include "gauges/indicators/needle_indicator.h"
-#include "runtime/linkage.h"
+#include "runtime/gauge_module_start.h"
 
 namespace {
 
-extern const GaugeHeader gauge;
-
-constinit const GaugeName name = gauge_name(GAUGE_MODULE_NAME);
-constinit const TooltipArguments tooltip_arguments = {};
-
-constinit const MouseAreaRecord mouse_areas[] = {
-    list_start(),
-    tooltip(row::tooltip, &tooltip_arguments),
-    list_end(),
-    list_terminator(),
-};
+constinit const auto mouse_areas = mouse_area_list();
 
 constinit const FailureList failures[2] = {};
 
@@ -46,11 +35,8 @@ constinit ElementHeader* const dial_next[] = {&needle.header, nullptr};
 
 constinit StaticImageElement dial_face = static_element(
     element_header(static_image(row::dial), &gauge, dial_next, &failures[0]));
-constinit ElementHeader* const element_slot = &dial_face.header;
-
-constinit const GaugeHeader gauge =
-    gauge_header(name, &element_slot, mouse_areas, service_handler_for<row::service, row::handed_variable>());
+constexpr ElementHeader* root = &dial_face.header;
 
 }  // namespace
 
-extern "C" constinit const ModuleLinkage Linkage = module_linkage(&gauge);
+#include "runtime/gauge_module_end.h"

@@ -5,21 +5,12 @@
 // host owns the variables and answers the events; the module only describes.
 // Everything that differs between the levers comes from the module's row,
 // gauge_row.h (CMakeLists.txt).
-#include "gauge_row.h"
-#include "runtime/record_builders.h"
-#include "runtime/linkage.h"
+#include "runtime/gauge_module_start.h"
 
 namespace {
 
-extern const GaugeHeader gauge;
-
-constinit const GaugeName name = gauge_name(GAUGE_MODULE_NAME);
-constinit const TooltipArguments tooltip_arguments = {};
-
 // Each strip: the upper box raises its lever, the lower box lowers it.
-constinit const MouseAreaRecord mouse_areas[] = {
-    list_start(),
-    tooltip(row::tooltip, &tooltip_arguments),
+constinit const auto mouse_areas = mouse_area_list(
     click_area(row::left_throttle.raise, mouse_flags_lever, &ClickEventCallback<row::left_throttle.raise_event>),
     click_area(row::left_throttle.lower, mouse_flags_lever, &ClickEventCallback<row::left_throttle.lower_event>),
     click_area(row::right_throttle.raise, mouse_flags_lever, &ClickEventCallback<row::right_throttle.raise_event>),
@@ -27,10 +18,7 @@ constinit const MouseAreaRecord mouse_areas[] = {
     click_area(row::left_pitch.raise, mouse_flags_lever, &ClickEventCallback<row::left_pitch.raise_event>),
     click_area(row::left_pitch.lower, mouse_flags_lever, &ClickEventCallback<row::left_pitch.lower_event>),
     click_area(row::right_pitch.raise, mouse_flags_lever, &ClickEventCallback<row::right_pitch.raise_event>),
-    click_area(row::right_pitch.lower, mouse_flags_lever, &ClickEventCallback<row::right_pitch.lower_event>),
-    list_end(),
-    list_terminator(),
-};
+    click_area(row::right_pitch.lower, mouse_flags_lever, &ClickEventCallback<row::right_pitch.lower_event>));
 
 constinit const FailureList failures[5] = {};
 
@@ -60,11 +48,8 @@ constinit ElementHeader* const background_next[] = {&left_throttle.header, nullp
 
 constinit StaticImageElement background = static_element(
     element_header(static_image(row::panel), &gauge, background_next, &failures[0]));
-constinit ElementHeader* const element_slot = &background.header;
-
-constinit const GaugeHeader gauge =
-    gauge_header(name, &element_slot, mouse_areas, service_handler_for<row::service, row::handed_variable>());
+constexpr ElementHeader* root = &background.header;
 
 }  // namespace
 
-extern "C" constinit const ModuleLinkage Linkage = module_linkage(&gauge);
+#include "runtime/gauge_module_end.h"

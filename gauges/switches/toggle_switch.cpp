@@ -3,24 +3,12 @@
 // click area that fires the system's toggle event whichever way the lever
 // stands. The host keeps the state; the module only describes.
 // Each module compiles this with its own row, gauge_row.h (ToggleSwitch.cmake).
-#include "gauge_row.h"
-#include "runtime/record_builders.h"
-#include "runtime/linkage.h"
+#include "runtime/gauge_module_start.h"
 
 namespace {
 
-extern const GaugeHeader gauge;
-
-constinit const GaugeName name = gauge_name(GAUGE_MODULE_NAME);
-constinit const TooltipArguments tooltip_arguments = {};
-
-constinit const MouseAreaRecord mouse_areas[] = {
-    list_start(),
-    tooltip(row::tooltip, &tooltip_arguments),
-    click_area(row::box, mouse_flags_switch, &ClickEventCallback<row::event>),
-    list_end(),
-    list_terminator(),
-};
+constinit const auto mouse_areas =
+    mouse_area_list(click_area(row::box, mouse_flags_switch, &ClickEventCallback<row::event>));
 
 constinit const FailureList failures[2] = {};
 
@@ -33,11 +21,8 @@ constinit ElementHeader* const plate_next[] = {&lever.header, nullptr};
 
 constinit StaticImageElement plate = static_element(
     element_header(static_image(row::plate), &gauge, plate_next, &failures[0]));
-constinit ElementHeader* const element_slot = &plate.header;
-
-constinit const GaugeHeader gauge =
-    gauge_header(name, &element_slot, mouse_areas, service_handler_for<row::service, row::handed_variable>());
+constexpr ElementHeader* root = &plate.header;
 
 }  // namespace
 
-extern "C" constinit const ModuleLinkage Linkage = module_linkage(&gauge);
+#include "runtime/gauge_module_end.h"
