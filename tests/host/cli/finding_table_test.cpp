@@ -51,17 +51,21 @@ TEST(FindingTable, ReadmeListsEveryIdWithItsLevel) {
   EXPECT_EQ(readme, the_table());
 }
 
+// Each row of the host's table with its level and meaning, in the table's
+// order, then the ids of a module's end; no other row.
 TEST(FindingTable, CheckHelpListsEveryIdWithItsLevel) {
   const ProgramResult help = run_host_lines({"check", "--help"});
   ASSERT_EQ(help.exit_code, 0u);
+  const std::vector<FindingIdRow> rows = finding_id_rows(help.out);
   std::map<std::string, std::string> listed;
-  const std::regex row("^  ([a-zA-Z-]+) +(fault|note) ");
-  std::istringstream lines(help.out);
-  for (std::string line; std::getline(lines, line);) {
-    std::smatch m;
-    if (std::regex_search(line, m, row)) listed[m[1]] = m[2];
-  }
+  for (const FindingIdRow& row : rows) EXPECT_TRUE(listed.emplace(row.id, row.level).second) << row.id << " twice";
   EXPECT_EQ(listed, the_table());
+  ASSERT_GE(rows.size(), finding_kinds.size()) << help.out;
+  for (std::size_t i = 0; i < finding_kinds.size(); ++i) {
+    SCOPED_TRACE(std::string(finding_kinds[i].name));
+    EXPECT_EQ(rows[i].id, finding_kinds[i].name);
+    EXPECT_EQ(rows[i].meaning, finding_kinds[i].meaning);
+  }
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 
 #include "runtime/module_interface.h"
 #include "host/loading/loaded_gauge.h"
-#include "host/reports/finding.h"
 #include "host/reports/gauge_check.h"
 #include "host/reports/preview_states.h"
 #include "tests/support/png_file.h"
@@ -35,22 +34,6 @@ TEST(Verbs, EveryVerbPrintsItsHelp) {
     const bool loads_modules = std::string(verb) != "interface";
     for (const char* shared : {"--time-limit SECONDS", "--in-process"})
       EXPECT_EQ(r.out.find(shared) != std::string::npos, loads_modules) << verb << ": " << shared;
-  }
-}
-
-// Every finding id of the host's table, with its level and meaning, is a row
-// of check's help, in the table's order, and nothing else comes between.
-TEST(Verbs, CheckHelpListsEveryFindingIdWithItsLevel) {
-  const ProgramResult r = run_host({"check", "--help"});
-  ASSERT_EQ(r.exit_code, 0u);
-  const std::vector<FindingIdRow> rows = finding_id_rows(r.out);
-  ASSERT_GE(rows.size(), gauge_host::finding_kinds.size()) << r.out;
-  for (std::size_t i = 0; i < gauge_host::finding_kinds.size(); ++i) {
-    const gauge_host::FindingKind& kind = gauge_host::finding_kinds[i];
-    SCOPED_TRACE(std::string(kind.name));
-    EXPECT_EQ(rows[i].id, kind.name);
-    EXPECT_EQ(rows[i].level, kind.level == gauge_host::Level::fault ? "fault" : "note");
-    EXPECT_EQ(rows[i].meaning, kind.meaning);
   }
 }
 
