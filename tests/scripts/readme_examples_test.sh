@@ -2,8 +2,10 @@
 # Every gauge-host example of README.md runs as written: the Linux form from
 # the project root after `make`, the Windows form in the unpacked release
 # folder. Both run in scratch folders that look like those places, so that
-# what the examples write stays out of the tree (the preview example writes
-# dist/preview, as `make` does).
+# what the examples write stays out of the tree: the scratch root's dist
+# holds links to the built files, and the preview example writes a preview
+# of its own there, not the one `make` made (which another test remakes at
+# the same time).
 # Usage: readme_examples_test.sh PROJECT-ROOT WINE-PREFIX RELEASE-DIR SCRATCH
 set -euo pipefail
 root=$(realpath "$1") prefix=$(realpath -m "$2") release=$(realpath "$3") scratch=$(realpath -m "$4")
@@ -11,7 +13,10 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 rm -rf "$scratch" && mkdir -p "$scratch/root" "$scratch/release"
 ln -s "$root/scripts" "$scratch/root/scripts"
-ln -s "$root/dist" "$scratch/root/dist"
+mkdir "$scratch/root/dist"
+for entry in "$root/dist"/*; do
+  [ "${entry##*/}" = preview ] || ln -s "$entry" "$scratch/root/dist/"
+done
 for entry in "$release"/*; do ln -s "$entry" "$scratch/release/"; done
 
 # The table rows of the gauge host's examples: | what | `linux` | `windows` |
