@@ -85,8 +85,9 @@ ImageLayout read_image_layout(const std::uint8_t* data, std::size_t size, const 
     if (d.rva == 0 || std::uint64_t{d.rva} + d.size > layout.size_of_image) return ImageDirectory{};
     return d;
   };
-  layout.exports = directory(export_directory);
-  layout.resources = directory(resource_directory);
+  for (std::uint32_t i = 0; i < max_directories; ++i) layout.directories[i] = directory(i);
+  layout.exports = layout.directories[export_directory];
+  layout.resources = layout.directories[resource_directory];
 
   if (section_count > max_sections)
     throw HostError(path, "the headers list " + std::to_string(section_count) + " sections; at most " +

@@ -33,6 +33,8 @@ struct ImageDirectory {
   std::uint32_t size = 0;
 };
 
+inline constexpr std::uint32_t max_directories = 16;  // IMAGE_NUMBEROF_DIRECTORY_ENTRIES
+
 struct ImageLayout {
   std::uint32_t image_base = 0;  // where the file prefers to be mapped
   std::uint32_t size_of_image = 0;
@@ -40,6 +42,13 @@ struct ImageLayout {
   std::vector<ImageSection> sections;
   ImageDirectory exports;
   ImageDirectory resources;
+  // Every directory by its index; absent (rva 0) where the headers give none
+  // or one that runs out of the image.
+  ImageDirectory directories[max_directories];
+  const ImageDirectory& directory(std::uint32_t index) const {
+    static const ImageDirectory none;
+    return index < max_directories ? directories[index] : none;
+  }
 };
 
 // The headers of a 32-bit Windows DLL. Throws HostError naming `path` and the
