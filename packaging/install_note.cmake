@@ -101,9 +101,8 @@ What is in this package
                         gauge each, listed below
   INSTALL.txt           this note
   BUILDINFO.txt         what built the modules
-  SHA256SUMS            the checksum of every other file. Check them with
-                          sha256sum -c SHA256SUMS           (Linux)
-                          Get-FileHash -Algorithm SHA256 F  (PowerShell)
+  SHA256SUMS            the checksum of every other file (see Checking the
+                        files below)
   tools\gauge-host.exe  a stand-in for the host: checks, describes, draws and
                         clicks the modules without the simulator (see
                         tools\GAUGE-HOST.txt)
@@ -112,11 +111,30 @@ What is in this package
   preview\index.html    every gauge drawn in its characteristic states, plain
                         and with its click areas outlined
 
+Checking the files
+------------------
+Every file but SHA256SUMS is listed in it with its SHA-256 checksum. In this
+folder, on Linux:
+
+  sha256sum -c SHA256SUMS
+
+In PowerShell, all of them at once (prints each file that does not match, or
+"all files match"):
+
+  $bad = Get-Content SHA256SUMS | Where-Object { $h, $f = $_ -split '  ', 2; (Get-FileHash -Algorithm SHA256 -LiteralPath $f).Hash -ne $h }; if ($bad) { $bad } else { 'all files match' }
+
 Installing
 ----------
 Copy the .gau files into the host's gauge folder and name them in your panel
-configuration by their file name without extension. Nothing else is needed:
-the modules carry their own pictures and read no configuration.
+configuration by their file name without extension. Each gauge is named as
+its file: kel_jets.gau holds the gauge kel_jets, and the host finds the
+gauge by that name, so keep the files' names as they are (the gauge host's
+check faults a module whose file is named otherwise, gauge-name). Nothing
+else is needed: the modules carry their own pictures and read no
+configuration.
+
+tools\gauge-host.exe takes paths in any letters on Windows 10 version 1903 or
+later; older Windows versions take paths of ASCII letters only.
 
 Sizes: pixels, and the header's width in millimetres
 ----------------------------------------------------

@@ -65,6 +65,12 @@ shipped=$(cd "$root" && ls ./*.gau | wc -l)
 [ "$shipped" -eq ${#modules[@]} ] || fail "the archive holds $shipped modules, not ${#modules[@]}"
 grep -q "header also gives a width of 100 mm" <<<"$note" && grep -q "decide how large the gauge appears" <<<"$note" ||
   fail "INSTALL.txt does not say what the header's width in millimetres means"
+grep -q "Each gauge is named as" <<<"$note" && grep -q "holds the gauge kel_jets" <<<"$note" ||
+  fail "INSTALL.txt does not say that a gauge is named as its file"
+grep -q "Windows 10 version 1903" <<<"$note" || fail "INSTALL.txt does not name the Windows version non-ASCII paths need"
+# One PowerShell line checks every file of SHA256SUMS, by its listed name.
+grep -q "Get-Content SHA256SUMS | Where-Object .*Get-FileHash -Algorithm SHA256 -LiteralPath" <<<"$note" ||
+  fail "INSTALL.txt gives no PowerShell line that checks every file of SHA256SUMS"
 grep -q "NOT part of" <<<"$note" && grep -q "this project neither makes nor ships it" <<<"$note" ||
   fail "INSTALL.txt does not say that GaugeSound comes from outside the package"
 
