@@ -16,6 +16,8 @@ namespace gauge_host {
 
 enum class FindingId : std::uint32_t {
   module_refused,
+  import_unresolved,
+  tls_callback,
   gauge_name,
   header_version,
   gauge_width,
@@ -58,6 +60,10 @@ struct FindingKind {
 inline constexpr std::array finding_kinds = {
     FindingKind{FindingId::module_refused, "module-refused", Level::fault,
                 "the loader or the host's reader refused the module (the text says why)"},
+    FindingKind{FindingId::import_unresolved, "import-unresolved", Level::fault,
+                "an import names a library the system lacks or a function it does not export"},
+    FindingKind{FindingId::tls_callback, "tls-callback", Level::fault,
+                "the image has TLS callbacks: code the loader runs before its entry routine"},
     FindingKind{FindingId::gauge_name, "gauge-name", Level::fault,
                 "the library or the file is named otherwise than the gauge"},
     FindingKind{FindingId::header_version, "header-version", Level::fault,

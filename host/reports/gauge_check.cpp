@@ -10,6 +10,7 @@
 #include "host/loading/module_image.h"
 #include "host/model/host_error.h"
 #include "host/reports/gauge_names.h"
+#include "host/reports/image_check.h"
 #include "host/simulation/gauge_session.h"
 #include "runtime/records.h"
 
@@ -273,6 +274,10 @@ void check_module(const std::string& path, const FindingSink& sink) {
     return text;
   };
   try {
+    // A module Windows would refuse, or run code of before its entry
+    // routine, is not loaded: Wine would load it regardless.
+    static SystemLibraries system;
+    if (!check_image_requests(path, system, sink)) return;
     const LoadedGauge gauge(path);
     Checker(gauge, sink).run();
   } catch (const HostError& error) {

@@ -5,6 +5,7 @@
 // import directory points.
 #include <gtest/gtest.h>
 
+#include "host/reports/gauge_check.h"
 #include "host/reports/image_check.h"
 #include "tests/support/pe_file.h"
 #include "tests/support/scratch.h"
@@ -16,7 +17,8 @@ namespace {
 std::vector<std::string> lines_of(const std::vector<Finding>& findings) {
   std::vector<std::string> lines;
   for (const Finding& f : findings)
-    lines.push_back(std::string(f.severity == Finding::Severity::fault ? "fault: " : "note: ") + f.id + ": " + f.text);
+    lines.push_back(std::string(f.level() == Level::fault ? "fault: " : "note: ") + std::string(kind_of(f.id).name) +
+                    ": " + f.text);
   return lines;
 }
 
@@ -42,6 +44,17 @@ TEST(ImageCheck, RefusesWhatWindowsWouldNotLoadOrWouldRunBeforeTheEntryRoutine) 
     ASSERT_EQ(lines.size(), 1u) << c.module;
     EXPECT_TRUE(lines[0].starts_with(c.line)) << lines[0];
   }
+}
+
+// The whole check stops at such a fault: the module is not loaded, so the
+// TLS fixture's callback, which would crash, never runs.
+TEST(ImageCheck, TheCheckDoesNotLoadAModuleItsImageRefuses) {
+  for (const char* module : {MODULE_kel_missing_function, MODULE_kel_unknown_library, MODULE_kel_tls_callback}) {
+    const auto findings = check_module(module);
+    ASSERT_EQ(findings.size(), 1u) << module;
+    EXPECT_TRUE(findings[0].id == FindingId::import_unresolved || findings[0].id == FindingId::tls_callback) << module;
+  }
+  EXPECT_TRUE(check_module(MODULE_kel_drawing).empty());
 }
 
 TEST(ImageCheck, PassesEveryShippedModule) {
@@ -82,7 +95,7 @@ TEST(ImageCheck, NamesWhatIsWrongWithADamagedImportDirectory) {
     std::vector<Finding> findings;
     EXPECT_FALSE(check_image_requests(path, system, [&](const Finding& f) { findings.push_back(f); })) << c.name;
     ASSERT_EQ(findings.size(), 1u) << c.name;
-    EXPECT_EQ(findings[0].id, "import-unresolved") << c.name;
+    EXPECT_EQ(findings[0].id, FindingId::import_unresolved) << c.name;
     EXPECT_TRUE(findings[0].text.starts_with(c.text)) << c.name << ": " << findings[0].text;
   }
 }
