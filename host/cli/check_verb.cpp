@@ -1,12 +1,14 @@
 #include <cstdio>
 #include <string>
 
+#include "host/cli/check_documents.h"
 #include "host/cli/check_report.h"
 #include "host/cli/module_jobs.h"
 #include "host/cli/verbs.h"
 #include "host/model/exit_codes.h"
 #include "host/model/printable_text.h"
 #include "host/reports/gauge_check.h"
+#include "host/reports/output_file.h"
 #include "host/isolation/answer_reader.h"
 #include "host/isolation/module_end.h"
 
@@ -15,7 +17,7 @@ namespace gauge_host::cli {
 namespace {
 
 constexpr const char* help_head =
-    "usage: gauge-host check MODULE.gau ...\n"
+    "usage: gauge-host check MODULE.gau ... [--format json] [--junit FILE]\n"
     "Checks each module for everything the host relies on: records readable and\n"
     "in range, every element's bitmaps present and decodable, a picture for every\n"
     "icon count, needle maps in ascending order, every click area on the gauge,\n"
@@ -30,6 +32,15 @@ constexpr const char* help_head =
     "and MODULE: ok when there is nothing to say. The module's own text in a\n"
     "finding (its names, its tooltip) is printed with control characters\n"
     "escaped (\\n, \\x1b, ...). Exits 0 only when no module has a fault.\n"
+    "  --format json    instead of the lines, one JSON document on stdout:\n"
+    "                   {\"modules\": [{\"path\", \"verdict\" (ok, notes, faults),\n"
+    "                   \"exit_code\", \"findings\": [{\"id\", \"level\", \"stage\" (null\n"
+    "                   but for KIND-in-STAGE), \"text\"}]}], \"exit_code\", \"exit_meaning\"}\n"
+    "                   (--format text, the lines, is the default)\n"
+    "  --junit FILE     also write a JUnit XML report for a CI server: one test\n"
+    "                   case per module, a failure per fault, its notes as the\n"
+    "                   case's system-out (written whole or not at all; never\n"
+    "                   over a module of the run)\n"
     "Finding ids:\n";
 
 const char* level_name(Level level) { return level == Level::fault ? "fault" : "note"; }
@@ -60,15 +71,38 @@ const std::string& help() {
 
 int check(const VerbOptions& options) {
   if (options.positional.empty()) throw UsageError("expected at least one MODULE.gau");
+  if (options.junit) {
+    require_writable_file(*options.junit);
+    refuse_outputs_over_modules({*options.junit}, options.positional);
+  }
   std::vector<Job> jobs;
   for (const std::string& path : options.positional) jobs.push_back({"check", path, ""});
   int code = exit_sound;
+  std::vector<ModuleCheck> checks;
   run_module_jobs(jobs, options.isolation, [&](std::size_t index, JobOutcome& outcome) {
-    const ModuleCheck result = module_check(jobs[index].module, outcome);
+    ModuleCheck result = module_check(jobs[index].module, outcome);
     code = worst(code, result.exit_code);
-    for (const std::string& line : check_lines(result)) std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    if (!options.json) {
+      for (const std::string& line : check_lines(result)) std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    }
+    if (options.json || options.junit) checks.push_back(std::move(result));
   });
+  // The report file first, so that the JSON's exit code counts a report
+  // that could not be written.
+  if (options.junit) {
+    try {
+      write_file_whole(*options.junit, check_junit(checks, code));
+    } catch (const HostError& error) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "gauge-host: %s\n", error.what());
+      code = worst(code, exit_fault);
+    }
+  }
+  if (options.json) {
+    std::fputs(check_json(checks, code).c_str(), stdout);
+    std::fflush(stdout);
+  }
   return code;
 }
 
@@ -117,6 +151,8 @@ std::vector<std::string> check_lines(const ModuleCheck& check) {
   return lines;
 }
 
-const Verb check_verb = {"check", "validate modules: one line per fault or note", &help, {}, &check, &check_work};
+const Verb check_verb = {"check",          "validate modules: one line per fault or note (or JSON, JUnit XML)",
+                         &help,            {.reports = true},
+                         &check,           &check_work};
 
 }  // namespace gauge_host::cli

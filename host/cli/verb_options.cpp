@@ -143,6 +143,14 @@ VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accep
       options.output = value_of("-o");
     } else if (accepted.action && a == "--action") {
       options.action = value_of("--action");
+    } else if (accepted.reports && (a == "--format" || a.starts_with("--format="))) {
+      const std::string format = a == "--format" ? value_of("--format") : a.substr(9);
+      if (format != "text" && format != "json") throw UsageError("--format '" + format + "' is neither text nor json");
+      options.json = format == "json";
+    } else if (accepted.reports && (a == "--junit" || a.starts_with("--junit="))) {
+      if (options.junit) throw UsageError("--junit given twice");
+      options.junit = a == "--junit" ? value_of("--junit") : a.substr(8);
+      if (options.junit->empty()) throw UsageError("--junit needs a FILE");
     } else if (accepted.modules && a == "--time-limit") {
       options.isolation.time_limit = parse_time_limit(value_of("--time-limit"));
     } else if (accepted.modules && a.starts_with("--time-limit=")) {

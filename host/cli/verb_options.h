@@ -1,5 +1,6 @@
 // The options the gauge host's verbs share: --set ID=VALUE, -o PATH,
-// --action, --time-limit SECONDS, --in-process, --help, and positional
+// --action, --format FORMAT, --junit FILE, --time-limit SECONDS,
+// --in-process, --help, and positional
 // arguments. Anything else is refused with one line saying what was wrong.
 #pragma once
 
@@ -29,6 +30,8 @@ struct VerbOptions {
   std::vector<std::pair<std::uint32_t, double>> sets;
   std::optional<std::string> output;
   std::optional<std::string> action;
+  bool json = false;                 // --format json (--format text: the default)
+  std::optional<std::string> junit;  // --junit FILE
   IsolationOptions isolation;  // --time-limit, --in-process
 };
 
@@ -36,6 +39,7 @@ struct AcceptedOptions {
   bool set = false;
   bool output = false;
   bool action = false;
+  bool reports = false;  // --format and --junit
   bool modules = true;  // loads modules: --time-limit and --in-process
 };
 

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "tests/support/verb_runner.h"
+#include "tests/support/xml_reader.h"
 
 namespace {
 
@@ -125,6 +126,31 @@ TEST(ModuleText, DescribeAndPreviewKeepTheirOwnEscapes) {
   const std::string page = read(out / "index.html");
   EXPECT_NE(page.find("Tooltip: <b>&lt;i&gt;x&lt;/i&gt;&amp;"), std::string::npos) << page;
   EXPECT_EQ(page.find("<i>x</i>"), std::string::npos);
+}
+
+// check's reports keep a hostile gauge name as data: the JSON document as
+// the module's text, the JUnit file well-formed XML 1.0 (which cannot hold
+// most C0 controls even escaped) with those controls written visibly.
+TEST(ModuleText, CheckReportsKeepAHostileGaugeNameAsData) {
+  const std::string module = write_module(
+      "name_for_reports", with_text(module_bytes(), "kel_drawing", "k\x1b[2J\r\x01\x7f<b>&\"\x9d]]>", name_room));
+  const std::string name = "k\x1b[2J\r\x01\x7f<b>&\"\xc2\x9d]]>";
+  const std::string shown = "k\\x1b[2J\\r\\x01\\x7f<b>&\"\\u009d]]>";
+  const fs::path xml = scratch("reports") / "check.xml";
+  const ProgramResult run = run_host({"check", module, "--format", "json", "--junit", text_of(xml)});
+  EXPECT_EQ(run.exit_code, 1u) << run.err;
+  EXPECT_FALSE(has_control(run.out)) << run.out;
+  const nlohmann::json document = nlohmann::json::parse(run.out);
+  int named = 0;
+  for (const auto& f : document["modules"][0]["findings"])
+    if (f["id"] == "gauge-name" && f["text"].get<std::string>().find("\"" + name + "\"") != std::string::npos) ++named;
+  EXPECT_EQ(named, 2) << run.out;
+
+  ASSERT_EQ(xml_errors(xml), "");
+  const std::string report = read(xml);
+  EXPECT_FALSE(has_control(report)) << report;
+  EXPECT_EQ(xpath_value(xml, "count(//failure[@type='gauge-name'][contains(@message, '" + shown + "')])"), "2");
+  EXPECT_EQ(xpath_value(xml, "count(//failure[@type='gauge-name'][contains(., '" + shown + "')])"), "2");
 }
 
 }  // namespace
