@@ -5,7 +5,8 @@
 
 #include "host/cli/verb_options.h"
 #include "host/cli/verbs.h"
-#include "host/isolation/crash_report.h"
+#include "host/isolation/held_modules.h"
+#include "host/isolation/in_process.h"
 #include "host/isolation/module_end.h"
 #include "host/model/exit_codes.h"
 #include "host/model/printable_text.h"
@@ -32,20 +33,20 @@ void answer_errors(const Job& job, AnswerSink& answer, const std::function<void(
 void run_module_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
                      const std::function<void(std::size_t index, JobOutcome& outcome)>& each) {
   if (!options.in_process) return run_jobs(jobs, options, each);
+  std::vector<std::string> modules;
+  for (const Job& job : jobs) modules.push_back(job.module);
+  const HeldModules held(modules);
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     JobOutcome outcome;
     AnswerCollector collector;
     {
-      // In process, a module out of time can only end the whole run.
-      struct TimeLimit {
-        explicit TimeLimit(double seconds) { start_time_limit(seconds); }
-        ~TimeLimit() { stop_time_limit(); }
-      } limit(options.time_limit);
+      InProcessModule module(options.time_limit);
       try {
         work(jobs[i], collector);
       } catch (const EntryRoutineException& entry) {
         outcome.end = end_of(entry);
       }
+      if (auto changed = module.finish(); changed && !outcome.end) outcome.end = changed;
     }
     outcome.answer = std::move(collector.answer);
     each(i, outcome);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "host/cli/verbs.h"
@@ -51,9 +52,19 @@ double parse_time_limit(const std::string& text) {
   return seconds;
 }
 
+unsigned parse_memory_limit(const std::string& text) {
+  double mib = 0;
+  if (parse_number(text, mib) != Parsed::ok || !(mib >= 16) || mib > largest_memory_limit_mib || mib != std::floor(mib))
+    throw UsageError("--memory-limit '" + text + "' is not a whole number of MiB from 16 to " +
+                     std::to_string(largest_memory_limit_mib));
+  return static_cast<unsigned>(mib);
+}
+
 constexpr const char* isolation_help =
     "  --time-limit SECONDS  how long a module's code may take before it is\n"
     "                   stopped and counted as a fault (default 5 seconds a module)\n"
+    "  --memory-limit MIB  how much memory a module's worker may use before it is\n"
+    "                   stopped and counted as a fault (default 512)\n"
     "  --in-process     run the module's code in this process instead of a\n"
     "                   worker of its own: faster, but a module that crashes or\n"
     "                   hangs ends the whole run\n"
@@ -155,6 +166,10 @@ VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accep
       options.isolation.time_limit = parse_time_limit(value_of("--time-limit"));
     } else if (accepted.modules && a.starts_with("--time-limit=")) {
       options.isolation.time_limit = parse_time_limit(a.substr(13));
+    } else if (accepted.modules && a == "--memory-limit") {
+      options.isolation.memory_limit_mib = parse_memory_limit(value_of("--memory-limit"));
+    } else if (accepted.modules && a.starts_with("--memory-limit=")) {
+      options.isolation.memory_limit_mib = parse_memory_limit(a.substr(15));
     } else if (accepted.modules && a == "--in-process") {
       options.isolation.in_process = true;
     } else if (a.size() > 1 && a[0] == '-' && !is_number(a)) {

@@ -19,6 +19,7 @@ const char* kind_id(EndKind kind) {
     case EndKind::hang: return "hang";
     case EndKind::bad_host_call: return "bad-host-call";
     case EndKind::memory_limit:
+    case EndKind::table_changed:
     case EndKind::answer_too_large:
     case EndKind::answer_malformed:
     case EndKind::none: break;
@@ -107,6 +108,8 @@ std::string end_text(const ModuleEnd& end) {
              "; stopped";
     case EndKind::answer_too_large:
       return "made the host's answer larger than it takes in " + where + "; stopped";
+    case EndKind::table_changed:
+      return "changed the host's service table, which the host has put back; its answer does not count";
     case EndKind::answer_malformed:
       return "wrote what is no answer of the host's in " + where + "; stopped";
     case EndKind::none:
@@ -124,6 +127,7 @@ std::string end_finding_id(const ModuleEnd& end) {
   return kind != nullptr                           ? std::string(kind) + "-in-" + stage_id(end.stage.stage)
          : end.kind == EndKind::memory_limit     ? "memory-limit"
          : end.kind == EndKind::answer_malformed ? "answer-malformed"
+         : end.kind == EndKind::table_changed    ? "service-table-changed"
                                                  : "answer-too-large";
 }
 

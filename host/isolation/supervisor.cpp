@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "host/isolation/answer_reader.h"
-#include "host/isolation/crash_report.h"
+#include "host/isolation/held_modules.h"
 #include "host/isolation/wire.h"
 #include "host/isolation/worker_process.h"
 #include "host/model/exit_codes.h"
@@ -25,7 +25,7 @@ constexpr std::size_t answers_budget = std::size_t{512} << 20;
 constexpr std::size_t answer_limit = std::size_t{64} << 20;
 // A worker that has not even started after this long (seconds, past its time
 // limit) is counted as not answering: the machine is overloaded or broken.
-constexpr double startup_allowance = 60.0;
+constexpr double startup_allowance = 10.0;
 // How often the supervisor looks at every worker when none of them stirs.
 constexpr DWORD watch_ms = 50;
 constexpr unsigned most_workers = 8;
@@ -57,6 +57,7 @@ class Worker {
   // Reads what the worker has sent and decides whether it is done with;
   // true once it is.
   bool watch(ULONGLONG now) {
+    process_.resume_if_suspended();
     pump();
     if (process_.has_ended()) {
       pump();
@@ -177,6 +178,9 @@ unsigned workers_at_once(const IsolationOptions& options) {
 
 void run_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
               const std::function<void(std::size_t index, JobOutcome& outcome)>& each) {
+  std::vector<std::string> modules;
+  for (const Job& job : jobs) modules.push_back(job.module);
+  const HeldModules held(modules);
   const unsigned slots = workers_at_once(options);
   const std::size_t byte_limit = std::min(answer_limit, answers_budget / slots);
   // Outcomes wait here for those before them; with the workers running they

@@ -1,13 +1,17 @@
 #define _CRT_RAND_S  // rand_s
 #include "host/isolation/worker_process.h"
 
+#include <aclapi.h>
 #include <psapi.h>
+#include <sddl.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <vector>
 
+#include "host/isolation/contained_token.h"
 #include "host/isolation/worker.h"
 #include "host/model/exit_codes.h"
 #include "host/model/host_error.h"
@@ -15,8 +19,10 @@
 namespace gauge_host {
 namespace {
 
-// How long a worker that was told to end may take to be gone.
-constexpr DWORD stop_wait_ms = 5000;
+// How long a worker that was told to end may take to be gone, before and
+// after its threads are resumed.
+constexpr DWORD stop_wait_ms = 200;
+constexpr DWORD resumed_wait_ms = 2000;
 
 [[noreturn]] void cannot_start(const char* what) {
   throw HostError(std::string("cannot start a worker process: ") + what + " failed (error " +
@@ -72,9 +78,52 @@ std::wstring pipe_name() {
          number(salt);
 }
 
+// The supervisor keeps to itself before it starts a worker: its standard
+// handles are not inheritable, whatever a worker is handed, and its process
+// opens to nobody by its id (its own handles are not checked), the owner
+// only reading the rights: a worker can neither end it, suspend it, nor
+// copy its handles, even where integrity levels are not kept.
+void keep_to_itself() {
+  static const bool kept = [] {
+    for (const DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE})
+      SetHandleInformation(GetStdHandle(which), HANDLE_FLAG_INHERIT, 0);
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;RC;;;OW)", SDDL_REVISION_1, &descriptor,
+                                                             nullptr)) {
+      BOOL present = FALSE, defaulted = FALSE;
+      PACL dacl = nullptr;
+      if (GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted) && present)
+        SetSecurityInfo(GetCurrentProcess(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                        nullptr, nullptr, dacl, nullptr);
+      LocalFree(descriptor);
+    }
+    return true;
+  }();
+  (void)kept;
+}
+
+// Wine does not end a process whose threads another process suspended:
+// every thread of it is resumed first.
+void resume_every_thread(DWORD process_id) {
+  HANDLE all = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (all == INVALID_HANDLE_VALUE) return;
+  THREADENTRY32 thread = {};
+  thread.dwSize = sizeof thread;
+  for (BOOL more = Thread32First(all, &thread); more; more = Thread32Next(all, &thread)) {
+    if (thread.th32OwnerProcessID != process_id) continue;
+    if (HANDLE h = OpenThread(THREAD_SUSPEND_RESUME, FALSE, thread.th32ThreadID)) {
+      for (int i = 0; i < 128 && ResumeThread(h) > 1; ++i) {
+      }
+      CloseHandle(h);
+    }
+  }
+  CloseHandle(all);
+}
+
 }  // namespace
 
 WorkerProcess::WorkerProcess(const WorkerLimits& limits) {
+  keep_to_itself();
   job_ = make_job(limits);
 
   // The answer: a pipe of one instance whose reading end is the
@@ -126,18 +175,20 @@ WorkerProcess::WorkerProcess(const WorkerLimits& limits) {
                          number(reinterpret_cast<std::uintptr_t>(answer_end.get())) + L" " +
                          number(reinterpret_cast<std::uintptr_t>(status_map_.get()));
   PROCESS_INFORMATION started = {};
-  const BOOL made = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE,
-                                   CREATE_SUSPENDED | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
-                                   &startup.StartupInfo, &started);
+  const DWORD flags = CREATE_SUSPENDED | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT;
+  ContainedIdentity identity;
+  const BOOL made = CreateProcessAsUserW(identity.token(), program.c_str(), command.data(), identity.objects(),
+                                         identity.objects(), TRUE, flags, nullptr, nullptr, &startup.StartupInfo,
+                                         &started);
   DeleteProcThreadAttributeList(list);
   if (!made) cannot_start("CreateProcess");
   process_ = Handle(started.hProcess);
-  Handle thread(started.hThread);
+  thread_ = Handle(started.hThread);
   if (!AssignProcessToJobObject(job_.get(), process_.get())) {
     TerminateProcess(process_.get(), exit_fault);
     cannot_start("AssignProcessToJobObject");
   }
-  ResumeThread(thread.get());
+  ResumeThread(thread_.get());
   // The block is the worker's to write now; the supervisor only reads it.
   status_map_.reset();
 }
@@ -193,9 +244,22 @@ std::string_view WorkerProcess::take_answer(bool& ended) {
 void WorkerProcess::stop() {
   if (has_ended()) return;
   TerminateJobObject(job_.get(), exit_timed_out);
-  // A process suspended from outside may outlive its job's end under Wine.
   TerminateProcess(process_.get(), exit_timed_out);
-  WaitForSingleObject(process_.get(), stop_wait_ms);
+  if (WaitForSingleObject(process_.get(), stop_wait_ms) == WAIT_OBJECT_0) return;
+  // Suspended from outside: the job's end did not reach it.
+  resume_every_thread(GetProcessId(process_.get()));
+  TerminateProcess(process_.get(), exit_timed_out);
+  WaitForSingleObject(process_.get(), resumed_wait_ms);
+}
+
+bool WorkerProcess::resume_if_suspended() {
+  bool was = false;
+  for (int i = 0; i < 128; ++i) {
+    const DWORD before = ResumeThread(thread_.get());
+    if (before == 0 || before == static_cast<DWORD>(-1)) break;
+    was = true;
+  }
+  return was;
 }
 
 bool WorkerProcess::has_ended() const { return WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0; }

@@ -43,13 +43,16 @@ class WorkerProcess {
   // for it to be gone.
   void stop();
   bool has_ended() const;
+  // Resumes the worker's thread when something suspended it (a sibling,
+  // where the system lets it open one); true when it had been.
+  bool resume_if_suspended();
   DWORD exit_code() const;
   // The most memory the worker has committed so far.
   std::uint64_t memory_used() const;
   const WorkerStatus& status() const { return *status_; }
 
  private:
-  Handle job_, process_, answer_, request_, read_done_, status_map_;
+  Handle job_, process_, thread_, answer_, request_, read_done_, status_map_;
   WorkerStatus* status_ = nullptr;
   OVERLAPPED read_ = {};
   bool reading_ = false;

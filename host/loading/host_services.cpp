@@ -54,20 +54,44 @@ HostServices& HostServices::instance() {
   return host;
 }
 
+namespace {
+
+const Table& own_copy() {
+  static const Table table;
+  return table;
+}
+
 // The table lies in a page of its own that is made read-only once filled: a
 // module that writes through the address it was given crashes, instead of
 // changing what the host does for every module after it.
-const void* HostServices::table() const {
-  static const void* const entries = [] {
-    const Table table;
-    void* page = VirtualAlloc(nullptr, sizeof table.entries, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    if (page == nullptr) throw std::bad_alloc();
-    std::memcpy(page, table.entries.data(), sizeof table.entries);
+void* table_page() {
+  static void* const page = [] {
+    const Table& table = own_copy();
+    void* made = VirtualAlloc(nullptr, sizeof table.entries, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (made == nullptr) throw std::bad_alloc();
+    std::memcpy(made, table.entries.data(), sizeof table.entries);
     DWORD before = 0;
-    VirtualProtect(page, sizeof table.entries, PAGE_READONLY, &before);
-    return static_cast<const void*>(page);
+    VirtualProtect(made, sizeof table.entries, PAGE_READONLY, &before);
+    return made;
   }();
-  return entries;
+  return page;
+}
+
+}  // namespace
+
+const void* HostServices::table() const { return table_page(); }
+
+bool HostServices::restore_table() const {
+  void* page = table_page();
+  const Table& table = own_copy();
+  MEMORY_BASIC_INFORMATION region = {};
+  const bool read_only = VirtualQuery(page, &region, sizeof region) == sizeof region && region.Protect == PAGE_READONLY;
+  if (read_only && std::memcmp(page, table.entries.data(), sizeof table.entries) == 0) return false;
+  DWORD before = 0;
+  VirtualProtect(page, sizeof table.entries, PAGE_READWRITE, &before);
+  std::memcpy(page, table.entries.data(), sizeof table.entries);
+  VirtualProtect(page, sizeof table.entries, PAGE_READONLY, &before);
+  return true;
 }
 
 std::vector<HostCall> HostServices::take_calls() { return std::exchange(calls_, {}); }

@@ -2,8 +2,10 @@
 // look_up_variable at their offsets (module_interface.h), both recorded;
 // every other entry is a trap that reports which entry a module called and
 // stops the module's process (its argument count is unknown, so returning
-// would corrupt the stack). The table is read-only: no module can change it
-// for another.
+// would corrupt the stack). The table is read-only: a module that writes to
+// it crashes. One that makes it writable first changes it only for the
+// modules after it in the same process, which the host checks for after
+// each module.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,10 @@ class HostServices {
 
   // The address written into every module's ImportTable.
   const void* table() const;
+  // Puts the table back as it was made, read-only, when a module changed its
+  // entries or its protection (only a module in this process can); true
+  // when it had to.
+  bool restore_table() const;
 
   // Calls in order since the last clear().
   const std::vector<HostCall>& calls() const { return calls_; }

@@ -37,6 +37,17 @@ bool StageMark::in_module_code() const {
   return false;
 }
 
+FloatingPointControl::FloatingPointControl() {
+  asm volatile("fnstcw %0" : "=m"(x87_));
+  asm volatile("stmxcsr %0" : "=m"(sse_));
+}
+
+FloatingPointControl::~FloatingPointControl() {
+  // Pending x87 exceptions first, which an unmasked control word would raise.
+  asm volatile("fnclex\n\tfldcw %0" : : "m"(x87_));
+  asm volatile("ldmxcsr %0" : : "m"(sse_));
+}
+
 InStage::InStage(const std::string& new_module, StageMark mark) : previous_module_(module), previous_(current) {
   set(&new_module, mark);
 }

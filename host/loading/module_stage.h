@@ -42,8 +42,23 @@ struct StageRecord {
   volatile std::uint32_t action;
 };
 
+// The x87 and SSE control words, as the host keeps them: a module's code
+// may change them (unmask exceptions, change rounding), and would change
+// them for every call after it.
+class FloatingPointControl {
+ public:
+  FloatingPointControl();
+  ~FloatingPointControl();
+  FloatingPointControl(const FloatingPointControl&) = delete;
+  FloatingPointControl& operator=(const FloatingPointControl&) = delete;
+
+ private:
+  std::uint16_t x87_;
+  std::uint32_t sse_;
+};
+
 // Marks a span of the host's work on `module`; the mark before it comes back
-// when the span ends.
+// when the span ends, and so do the floating-point control words.
 class InStage {
  public:
   InStage(const std::string& module, StageMark mark);
@@ -52,6 +67,7 @@ class InStage {
   InStage& operator=(const InStage&) = delete;
 
  private:
+  FloatingPointControl control_;
   const std::string* previous_module_;
   StageMark previous_;
 };

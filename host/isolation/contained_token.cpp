@@ -1,0 +1,104 @@
+#define _CRT_RAND_S  // rand_s, for each worker's own SID
+#include "host/isolation/contained_token.h"
+
+#include <sddl.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "host/model/host_error.h"
+
+namespace gauge_host {
+namespace {
+
+[[noreturn]] void cannot(const char* what) {
+  throw HostError(std::string("cannot start a worker process: ") + what + " failed (error " +
+                  std::to_string(GetLastError()) + ")");
+}
+
+std::vector<unsigned char> sid_from(const wchar_t* text) {
+  PSID sid = nullptr;
+  if (!ConvertStringSidToSidW(text, &sid)) cannot("ConvertStringSidToSid");
+  const auto* bytes = static_cast<const unsigned char*>(sid);
+  std::vector<unsigned char> copy(bytes, bytes + GetLengthSid(sid));
+  LocalFree(sid);
+  return copy;
+}
+
+std::vector<unsigned char> token_part(HANDLE token, TOKEN_INFORMATION_CLASS which) {
+  DWORD size = 0;
+  GetTokenInformation(token, which, nullptr, 0, &size);
+  std::vector<unsigned char> bytes(size);
+  if (size == 0 || !GetTokenInformation(token, which, bytes.data(), size, &size)) cannot("GetTokenInformation");
+  return bytes;
+}
+
+std::wstring sid_text(PSID sid) {
+  wchar_t* text = nullptr;
+  if (!ConvertSidToStringSidW(sid, &text)) cannot("ConvertSidToStringSid");
+  std::wstring copy = text;
+  LocalFree(text);
+  return copy;
+}
+
+}  // namespace
+
+bool system_contains_tokens() {
+  // Wine's ntdll says what it is; Windows' does not.
+  static const bool windows = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr;
+  return windows;
+}
+
+ContainedIdentity::ContainedIdentity() {
+  unsigned a = 0, b = 0;
+  if (rand_s(&a) != 0 || rand_s(&b) != 0) cannot("rand_s");
+  own_sid_ = sid_from((L"S-1-5-5-" + std::to_wstring(a) + L"-" + std::to_wstring(b)).c_str());
+
+  HANDLE own = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(),
+                        TOKEN_DUPLICATE | TOKEN_QUERY | TOKEN_ASSIGN_PRIMARY | TOKEN_ADJUST_DEFAULT, &own))
+    cannot("OpenProcessToken");
+  const Handle own_token(own);
+
+  // Restricting SIDs: those the user already has, so that reading what the
+  // user may read still works, and the worker's own, which nothing but its
+  // own process and thread grant anything to.
+  const std::vector<unsigned char> user = token_part(own, TokenUser);
+  const std::vector<unsigned char> groups = token_part(own, TokenGroups);
+  const auto* group_list = reinterpret_cast<const TOKEN_GROUPS*>(groups.data());
+  std::vector<SID_AND_ATTRIBUTES> restricting;
+  restricting.push_back({reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid, 0});
+  for (DWORD i = 0; i < group_list->GroupCount; ++i) {
+    const SID_AND_ATTRIBUTES& group = group_list->Groups[i];
+    if ((group.Attributes & SE_GROUP_ENABLED) != 0 && (group.Attributes & SE_GROUP_INTEGRITY) == 0)
+      restricting.push_back({group.Sid, 0});
+  }
+  restricting.push_back({own_sid_.data(), 0});
+  std::vector<unsigned char> administrators = sid_from(L"S-1-5-32-544");
+  SID_AND_ATTRIBUTES disabled = {administrators.data(), 0};
+  HANDLE restricted = nullptr;
+  if (!CreateRestrictedToken(own, DISABLE_MAX_PRIVILEGE, 1, &disabled, 0, nullptr,
+                             static_cast<DWORD>(restricting.size()), restricting.data(), &restricted))
+    cannot("CreateRestrictedToken");
+  token_ = Handle(restricted);
+
+  std::vector<unsigned char> low = sid_from(L"S-1-16-4096");
+  TOKEN_MANDATORY_LABEL label = {{low.data(), SE_GROUP_INTEGRITY}};
+  if (!SetTokenInformation(restricted, TokenIntegrityLevel, &label, sizeof label + GetLengthSid(low.data())))
+    cannot("SetTokenInformation (integrity level)");
+
+  // Its process and thread: everything to its own identity, nothing to the
+  // owner beyond reading the rights, and labelled low so that nothing lower
+  // reads or writes them.
+  const std::wstring sddl =
+      L"D:(A;;GA;;;" + sid_text(own_sid_.data()) + L")(A;;RC;;;OW)S:(ML;;NWNRNX;;;LW)";
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor_, nullptr))
+    cannot("ConvertStringSecurityDescriptorToSecurityDescriptor");
+  objects_ = {sizeof objects_, descriptor_, FALSE};
+}
+
+ContainedIdentity::~ContainedIdentity() {
+  if (descriptor_ != nullptr) LocalFree(descriptor_);
+}
+
+}  // namespace gauge_host

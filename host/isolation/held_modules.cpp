@@ -1,0 +1,15 @@
+#include "host/isolation/held_modules.h"
+
+#include "host/model/path_text.h"
+
+namespace gauge_host {
+
+HeldModules::HeldModules(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    Handle file(CreateFileW(wide_from_utf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) held_.push_back(std::move(file));
+  }
+}
+
+}  // namespace gauge_host
