@@ -91,8 +91,9 @@ BitmapsResult bitmaps_work(const LoadedGauge& gauge, const BitmapsRequest&) {
 }
 
 int bitmaps(const VerbOptions& options) {
-  if (options.positional.size() != 1) throw UsageError("expected one MODULE.gau");
+  expect_arguments(options.positional, {"MODULE.gau"});
   if (!options.output) throw UsageError("missing -o OUT_DIR");
+  refuse_standard_output_for_folder("bitmaps", *options.output);
   const std::string& module = options.positional[0];
   const std::string& out_dir = *options.output;
   require_writable_folder(out_dir);
@@ -136,7 +137,7 @@ int bitmaps(const VerbOptions& options) {
 const Verb bitmaps_verb = {"bitmaps",
                            "write the bitmaps a gauge shows as PNGs, see-through black transparent",
                            &help,
-                           {.output = true},
+                           {.module_arguments = ModuleArguments::first, .output = true},
                            &bitmaps,
                            &work_on_gauge<BitmapsRequest, BitmapsResult, &bitmaps_work>};
 

@@ -70,7 +70,7 @@ const std::string& help() {
 }
 
 int check(const VerbOptions& options) {
-  if (options.positional.empty()) throw UsageError("expected at least one MODULE.gau");
+  expect_arguments(options.positional, {"MODULE.gau"}, true);
   if (options.junit) {
     require_writable_file(*options.junit);
     refuse_outputs_over_modules({*options.junit}, options.positional);
@@ -151,8 +151,11 @@ std::vector<std::string> check_lines(const ModuleCheck& check) {
   return lines;
 }
 
-const Verb check_verb = {"check",          "validate modules: one line per fault or note (or JSON, JUnit XML)",
-                         &help,            {.reports = true},
-                         &check,           &check_work};
+const Verb check_verb = {"check",
+                         "validate modules: one line per fault or note (or JSON, JUnit XML)",
+                         &help,
+                         {.module_arguments = ModuleArguments::all, .reports = true},
+                         &check,
+                         &check_work};
 
 }  // namespace gauge_host::cli

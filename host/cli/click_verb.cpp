@@ -132,7 +132,7 @@ std::string click_report(const ClickRequest& request, const ClickResult& result)
 }
 
 int click(const VerbOptions& options) {
-  if (options.positional.size() != 3) throw UsageError("expected MODULE.gau X Y");
+  expect_arguments(options.positional, {"MODULE.gau", "X", "Y"});
   const std::string& module = options.positional[0];
   ClickRequest request;
   request.x = parse_coordinate(options.positional[1], "X");
@@ -144,6 +144,8 @@ int click(const VerbOptions& options) {
     request.action = *parsed;
   }
   if (options.output) {
+    if (*options.output == standard_output)
+      throw UsageError("-o - would put the picture into the report click prints on standard output: give a file");
     require_writable_file(*options.output);
     refuse_outputs_over_modules({*options.output}, {module});
   }
@@ -175,7 +177,7 @@ int click(const VerbOptions& options) {
 const Verb click_verb = {"click",
                          "click the gauge: events fired, variables after, picture after",
                          &help,
-                         {.set = true, .output = true, .action = true},
+                         {.module_arguments = ModuleArguments::first, .set = true, .output = true, .action = true},
                          &click,
                          &work_on_gauge<ClickRequest, ClickResult, &click_work>};
 

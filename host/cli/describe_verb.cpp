@@ -28,7 +28,7 @@ struct DescribeRequest {
 Description describe_work(const LoadedGauge& gauge, const DescribeRequest&) { return describe(gauge); }
 
 int describe_modules(const VerbOptions& options) {
-  if (options.positional.empty()) throw UsageError("expected one MODULE.gau");
+  expect_arguments(options.positional, {"MODULE.gau"}, true);
   std::vector<Job> jobs;
   for (const std::string& path : options.positional) jobs.push_back({"describe", path, encode(DescribeRequest{})});
   const bool several = jobs.size() > 1;
@@ -56,7 +56,7 @@ int describe_modules(const VerbOptions& options) {
 const Verb describe_verb = {"describe",
                             "print a module's gauge records as JSON",
                             &help,
-                            {},
+                            {.module_arguments = ModuleArguments::all},
                             &describe_modules,
                             &work_on_gauge<DescribeRequest, Description, &describe_work>};
 

@@ -22,7 +22,7 @@ const std::string& help() {
 }
 
 int interface_values(const VerbOptions& options) {
-  if (!options.positional.empty()) throw UsageError("takes no arguments");
+  expect_arguments(options.positional, {});
   nlohmann::ordered_json out;
   out["module_id"] = module_id;
   out["interface_version"] = interface_version;

@@ -1,6 +1,11 @@
 #include "host/cli/module_jobs.h"
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "host/cli/verb_options.h"
@@ -84,6 +89,15 @@ void refuse_outputs_over_modules(const std::vector<std::string>& outputs, const 
     for (const std::string& module : modules)
       if (same_file(output, module))
         throw HostError(output, "cannot be written: it is the module " + module + ", an input of this run");
+}
+
+int write_standard_output(std::string_view bytes) {
+  std::fflush(stdout);
+  _setmode(_fileno(stdout), _O_BINARY);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
+  if (written) return exit_sound;
+  std::fprintf(stderr, "gauge-host: standard output: cannot be written: %s\n", std::strerror(errno));
+  return exit_fault;
 }
 
 }  // namespace gauge_host::cli

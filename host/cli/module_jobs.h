@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -78,6 +79,11 @@ std::variant<Result, Failure> result_of(const char* verb, const std::string& mod
 // Prints the failure's line on standard error, after what went to
 // standard output so far, and returns its exit code.
 int print_failure(const Failure& failure);
+
+// `bytes` (a picture) as the whole of standard output, unchanged by line-end
+// translation; the exit code: sound, or a fault with its line when standard
+// output cannot take them (a closed pipe, a full disk).
+int write_standard_output(std::string_view bytes);
 
 // The highest code wins: a timeout over a crash over a fault.
 inline int worst(int a, int b) { return a > b ? a : b; }

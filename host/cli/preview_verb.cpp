@@ -1,6 +1,8 @@
 #include <cstdio>
+#include <set>
 
 #include "host/cli/module_jobs.h"
+#include "host/cli/preview_leftovers.h"
 #include "host/cli/verbs.h"
 #include "host/model/exit_codes.h"
 #include "host/model/path_text.h"
@@ -23,7 +25,9 @@ const std::string& help() {
       "and pictures. A module the host cannot load or draw is listed with why,\n"
       "there and in one line on stderr, and none of its pictures is written.\n"
       "Modules whose names differ only in letter case get pictures apart (the\n"
-      "second as NAME~2-...). OUT_DIR is made if missing; its parent must exist.\n";
+      "second as NAME~2-...). OUT_DIR is made if missing; its parent must exist.\n"
+      "Pictures an earlier preview wrote into OUT_DIR (those its page showed) for\n"
+      "modules or states no longer in the run are removed; no other file is.\n";
   return text;
 }
 
@@ -46,13 +50,16 @@ std::vector<std::string> keys_of(const PreviewResult& result) {
 }
 
 int preview(const VerbOptions& options) {
-  if (options.positional.size() != 1) throw UsageError("expected one DIR");
+  expect_arguments(options.positional, {"DIR"});
   if (!options.output) throw UsageError("missing -o OUT_DIR");
+  refuse_standard_output_for_folder("preview", *options.output);
   const std::string& dir = options.positional[0];
   const std::string& out = *options.output;
   require_writable_folder(out);
   const std::vector<std::string> modules = preview_modules(dir);
   make_output_folder(out);
+  const std::vector<std::string> earlier = earlier_pictures(out);
+  std::set<std::string> written;
 
   std::vector<Job> jobs;
   for (const std::string& module : modules) jobs.push_back({"preview", module, encode(PreviewRequest{})});
@@ -86,12 +93,16 @@ int preview(const VerbOptions& options) {
       const Failure failure = malformed(module, error.what());
       return refused(failure, failure.line.substr(12));
     }
-    for (const PreviewFile& file : section.files) write_file_whole(join_as_given(out, file.name), file.png);
+    for (const PreviewFile& file : section.files) {
+      write_file_whole(join_as_given(out, file.name), file.png);
+      written.insert(file.name);
+    }
     pictures += static_cast<int>(section.files.size());
     sections.push_back(std::move(section.html));
   });
   const std::string index = join_as_given(out, "index.html");
   write_file_whole(index, preview_page(dir, modules, sections));
+  remove_leftovers(out, earlier, written);
   std::printf("preview: %zu module(s), %d picture(s), %d refused -> %s\n", modules.size(), pictures, failed,
               index.c_str());
   return code;

@@ -20,7 +20,8 @@ const std::string& help() {
       "nan. A variable the gauge does not read is named in a warning on stderr.\n"
       "  --set ID=VALUE   give host variable ID the value VALUE (repeatable)\n"
       "  -o OUT.png       where the picture goes (written whole or not at all;\n"
-      "                   never over the module itself)\n";
+      "                   never over the module itself); -o - writes it to\n"
+      "                   standard output\n";
   return text;
 }
 
@@ -49,11 +50,14 @@ RenderResult render_work(const LoadedGauge& gauge, const RenderRequest& request)
 }
 
 int render(const VerbOptions& options) {
-  if (options.positional.size() != 1) throw UsageError("expected one MODULE.gau");
+  expect_arguments(options.positional, {"MODULE.gau"});
   if (!options.output) throw UsageError("missing -o OUT.png");
   const std::string& module = options.positional[0];
-  require_writable_file(*options.output);
-  refuse_outputs_over_modules({*options.output}, {module});
+  const bool to_standard_output = *options.output == standard_output;
+  if (!to_standard_output) {
+    require_writable_file(*options.output);
+    refuse_outputs_over_modules({*options.output}, {module});
+  }
 
   const RenderRequest request{options.sets};
   const JobOutcome outcome = run_one({"render", module, encode(request)}, options.isolation);
@@ -68,6 +72,7 @@ int render(const VerbOptions& options) {
   }
   for (const std::string& line : unread_variable_warnings("render", module, rendered.variables_read, request.sets))
     std::fprintf(stderr, "%s\n", line.c_str());
+  if (to_standard_output) return write_standard_output(encode_png(picture));
   write_file_whole(*options.output, encode_png(picture));
   return exit_sound;
 }
@@ -77,7 +82,7 @@ int render(const VerbOptions& options) {
 const Verb render_verb = {"render",
                           "draw the gauge at given host variable values into a PNG",
                           &help,
-                          {.set = true, .output = true},
+                          {.module_arguments = ModuleArguments::first, .set = true, .output = true},
                           &render,
                           &work_on_gauge<RenderRequest, RenderResult, &render_work>};
 

@@ -1,2 +1,3 @@
 # The verbs' option parsing is portable: the native fuzz build compiles it too.
-set(host_cli_portable_sources ${CMAKE_CURRENT_LIST_DIR}/verb_options.cpp)
+# The wildcards of module arguments are expanded portably too.
+set(host_cli_portable_sources ${CMAKE_CURRENT_LIST_DIR}/verb_options.cpp ${CMAKE_CURRENT_LIST_DIR}/module_patterns.cpp)

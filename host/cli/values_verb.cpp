@@ -78,7 +78,7 @@ ValuesResult values_work(const LoadedGauge& gauge, const ValuesRequest& request)
 }
 
 int values(const VerbOptions& options) {
-  if (options.positional.size() < 2) throw UsageError("expected MODULE.gau and at least one VALUE");
+  expect_arguments(options.positional, {"MODULE.gau", "VALUE"}, true);
   const std::string& module = options.positional[0];
   ValuesRequest request;
   for (std::size_t i = 1; i < options.positional.size(); ++i)
@@ -108,7 +108,7 @@ int values(const VerbOptions& options) {
 const Verb values_verb = {"values",
                           "what a gauge's value callbacks return for given values",
                           &help,
-                          {},
+                          {.module_arguments = ModuleArguments::first},
                           &values,
                           &work_on_gauge<ValuesRequest, ValuesResult, &values_work>};
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/cli/module_patterns.h"
 #include "host/cli/verbs.h"
 #include "host/model/exit_codes.h"
 
@@ -45,10 +46,17 @@ Parsed parse_number(std::string_view text, double& value) {
   return ec == std::errc() ? Parsed::ok : Parsed::not_a_number;
 }
 
+// The supervisor measures a module's time with the system's tick count,
+// which moves in steps of about 16 ms: a shorter limit would be decided by
+// where in a step a worker happens to start.
+constexpr double shortest_time_limit = 0.02;
+
 double parse_time_limit(const std::string& text) {
   double seconds = 0;
   if (parse_number(text, seconds) != Parsed::ok || !(seconds > 0) || seconds > longest_time_limit)
     throw UsageError("--time-limit '" + text + "' is not a number of seconds above 0 and at most a day");
+  if (seconds < shortest_time_limit)
+    throw UsageError("--time-limit '" + text + "' is shorter than the clock measures: the shortest is 0.02 seconds");
   return seconds;
 }
 
@@ -58,6 +66,13 @@ unsigned parse_memory_limit(const std::string& text) {
     throw UsageError("--memory-limit '" + text + "' is not a whole number of MiB from 16 to " +
                      std::to_string(largest_memory_limit_mib));
   return static_cast<unsigned>(mib);
+}
+
+std::string listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return text;
 }
 
 constexpr const char* isolation_help =
@@ -82,6 +97,31 @@ constexpr const char* exit_codes_help =
 
 std::string usage_line(const char* verb, const std::string& message) {
   return std::string("gauge-host ") + verb + ": " + message + " (see gauge-host " + verb + " --help)";
+}
+
+void expect_arguments(const std::vector<std::string>& positional, const std::vector<std::string>& names, bool more) {
+  std::string expected;
+  for (const std::string& name : names) expected += (expected.empty() ? "" : " ") + name;
+  if (more) expected += " ...";
+  expected = " (expected " + (expected.empty() ? std::string("no arguments") : expected) + ")";
+  if (positional.size() < names.size()) {
+    const std::vector<std::string> missing(names.begin() + static_cast<std::ptrdiff_t>(positional.size()), names.end());
+    throw UsageError("missing " + listed(missing) + expected);
+  }
+  if (positional.size() > names.size() && !more) {
+    std::vector<std::string> extra;
+    for (std::size_t i = names.size(); i < positional.size(); ++i) extra.push_back("'" + positional[i] + "'");
+    throw UsageError(listed(extra) + (extra.size() == 1 ? " is one argument too many"
+                                                         : " are " + std::to_string(extra.size()) +
+                                                               " arguments too many") +
+                     expected);
+  }
+}
+
+void refuse_standard_output_for_folder(const char* verb, const std::string& output) {
+  if (output == standard_output)
+    throw UsageError(std::string("-o - would write to standard output, which holds one file; ") + verb +
+                     " writes a folder of them: give a folder");
 }
 
 bool is_number(std::string_view text) {
@@ -177,6 +217,19 @@ VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accep
     } else {
       options.positional.push_back(a);
     }
+  }
+  if (accepted.module_arguments != ModuleArguments::none && !options.help) {
+    std::vector<std::string> expanded;
+    for (std::size_t i = 0; i < options.positional.size(); ++i) {
+      const std::string& a = options.positional[i];
+      const bool module = i == 0 || accepted.module_arguments == ModuleArguments::all;
+      if (!module || !is_pattern(a)) {
+        expanded.push_back(a);
+        continue;
+      }
+      for (std::string& path : expand_pattern(a)) expanded.push_back(std::move(path));
+    }
+    options.positional = std::move(expanded);
   }
   return options;
 }

@@ -35,7 +35,12 @@ struct VerbOptions {
   IsolationOptions isolation;  // --time-limit, --in-process
 };
 
+// Which positional arguments name modules, whose wildcards the host expands
+// itself (module_patterns.h).
+enum class ModuleArguments { none, first, all };
+
 struct AcceptedOptions {
+  ModuleArguments module_arguments = ModuleArguments::none;
   bool set = false;
   bool output = false;
   bool action = false;
@@ -66,6 +71,18 @@ using VariableSets = std::vector<std::pair<std::uint32_t, double>>;
 // (`read`, as its worker says). The run goes on.
 std::vector<std::string> unread_variable_warnings(const char* verb, const std::string& module,
                                                   const std::vector<std::uint32_t>& read, const VariableSets& sets);
+
+// Throws UsageError naming what is missing or one too many, when
+// `positional` is not `names` (followed by any number more of the last with
+// `more`): "missing X and Y (expected MODULE.gau X Y)", "'b.gau' is one
+// argument too many (expected MODULE.gau)".
+void expect_arguments(const std::vector<std::string>& positional, const std::vector<std::string>& names,
+                      bool more = false);
+
+// -o - names standard output, for a verb that writes one file.
+inline constexpr const char* standard_output = "-";
+// Throws UsageError for -o - where `verb` writes a folder of files.
+void refuse_standard_output_for_folder(const char* verb, const std::string& output);
 
 // "gauge-host VERB: message (see gauge-host VERB --help)"
 std::string usage_line(const char* verb, const std::string& message);

@@ -69,13 +69,13 @@ test('bad input is refused with one line saying what is wrong', () => {
   const notWritten = path.join(scratch, 'never-made');
   fs.rmSync(notWritten, { recursive: true, force: true });
   const cases = [
-    { args: ['bitmaps'], status: 2, why: /gauge-host bitmaps: expected one MODULE\.gau/ },
+    { args: ['bitmaps'], status: 2, why: /gauge-host bitmaps: missing MODULE\.gau \(expected MODULE\.gau\)/ },
     { args: ['bitmaps', windows(fixture)], status: 2, why: /missing -o OUT_DIR/ },
     { args: ['bitmaps', windows(fixture), '-o', windows(aFile)], status: 1, why: /a-file: cannot be written: it is a file, not a folder/ },
     { args: ['bitmaps', windows(path.join(scratch, 'nothing.gau')), '-o', windows(notWritten)], status: 1, why: /nothing\.gau/ },
     { args: ['bitmaps', windows(brokenFixture), '-o', windows(notWritten)], status: 1, why: /bitmap 0x110[02]|bitmap 0x1300/ },
     { args: ['bitmaps', windows(fixture), '-o', windows(path.join(scratch, 'no', 'such'))], status: 1, why: /cannot be written: the folder .*no does not exist/ },
-    { args: ['values', windows(fixture)], status: 2, why: /expected MODULE\.gau and at least one VALUE/ },
+    { args: ['values', windows(fixture)], status: 2, why: /missing VALUE \(expected MODULE\.gau VALUE \.\.\.\)/ },
     { args: ['values', windows(fixture), 'half'], status: 2, why: /VALUE 'half' is not a number/ },
     { args: ['values', windows(fixture), '1', '--colour'], status: 2, why: /unknown option '--colour'/ },
   ];

@@ -205,7 +205,8 @@ TEST(Verbs, BadInputGetsOneClearLineAndNothingWritten) {
        "gauge-host render: malformed --set '390=+-1': the value is not a number (expected ID=VALUE, e.g. 903=1) (see "
        "gauge-host render --help)\n"},
       {{"render", "--", MODULE_kel_drawing, "-o", out}, 2,
-       "gauge-host render: expected one MODULE.gau (see gauge-host render --help)\n"},
+       "gauge-host render: '-o' and '" + out + "' are 2 arguments too many (expected MODULE.gau) (see gauge-host "
+       "render --help)\n"},
       {{"values", MODULE_kel_drawing, "-1e999"}, 2,
        "gauge-host values: VALUE '-1e999' is out of range (see gauge-host values --help)\n"},
       {{"values", MODULE_kel_drawing, "-x"}, 2, "gauge-host values: unknown option '-x' (see gauge-host values --help)\n"},
@@ -227,7 +228,7 @@ TEST(Verbs, BadInputGetsOneClearLineAndNothingWritten) {
       {{"render", MODULE_kel_drawing_broken, "-o", out}, 1,
        "gauge-host: " + std::string(MODULE_kel_drawing_broken) +
            ": bitmap 0x1300 (4864): bitmap holds 84 bytes; header, palette and rows make 88\n"},
-      {{"check"}, 2, "gauge-host check: expected at least one MODULE.gau (see gauge-host check --help)\n"},
+      {{"check"}, 2, "gauge-host check: missing MODULE.gau (expected MODULE.gau ...) (see gauge-host check --help)\n"},
       {{"check", MODULE_kel_drawing, "--time-limit", "0"}, 2,
        "gauge-host check: --time-limit '0' is not a number of seconds above 0 and at most a day (see gauge-host "
        "check --help)\n"},

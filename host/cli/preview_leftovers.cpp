@@ -1,0 +1,65 @@
+#include "host/cli/preview_leftovers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <system_error>
+
+#include "host/model/path_text.h"
+
+namespace gauge_host::cli {
+
+namespace {
+
+// Larger than any page preview writes; a bigger one is not read.
+constexpr std::uintmax_t most_page_bytes = 64u << 20;
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+}  // namespace
+
+bool is_preview_picture(const std::string& name) {
+  static const std::regex picture(
+      "[^/\\\\:]+-(still|off|on|rest|mid|full|icon-[0-9]+-[0-9]+|"
+      "needle-[0-9]+-(below|above|point-[0-9]+|between-[0-9]+-[0-9]+))(-areas)?\\.png");
+  return std::regex_match(name, picture);
+}
+
+std::vector<std::string> earlier_pictures(const std::string& out) {
+  std::vector<std::string> pictures;
+  std::error_code ec;
+  const std::filesystem::path page = path_from_utf8(join_as_given(out, "index.html"));
+  const std::uintmax_t size = std::filesystem::file_size(page, ec);
+  if (ec || size > most_page_bytes) return pictures;
+  std::ifstream in(page, std::ios::binary);
+  const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The page writes src="NAME" with NAME escaped; a name with an escape in
+  // it is left alone.
+  static const std::regex source("src=\"([^\"&]*)\"");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), source); it != std::sregex_iterator(); ++it) {
+    const std::string name = (*it)[1];
+    if (is_preview_picture(name)) pictures.push_back(name);
+  }
+  return pictures;
+}
+
+int remove_leftovers(const std::string& out, const std::vector<std::string>& earlier,
+                     const std::set<std::string>& written) {
+  std::set<std::string> kept;
+  for (const std::string& name : written) kept.insert(lower(name));
+  int removed = 0;
+  for (const std::string& name : earlier) {
+    if (kept.contains(lower(name))) continue;
+    std::error_code ec;
+    if (std::filesystem::remove(path_from_utf8(join_as_given(out, name)), ec)) ++removed;
+    kept.insert(lower(name));
+  }
+  return removed;
+}
+
+}  // namespace gauge_host::cli
