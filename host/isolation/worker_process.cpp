@@ -138,6 +138,11 @@ WorkerProcess::WorkerProcess(const WorkerLimits& limits) {
   if (!answer_end) cannot_start("opening the answer pipe");
   read_done_ = Handle(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   if (!read_done_) cannot_start("CreateEvent");
+  // Connected already, by the open above; said so for the system's sake.
+  OVERLAPPED connect = {};
+  connect.hEvent = read_done_.get();
+  if (!ConnectNamedPipe(answer_.get(), &connect) && GetLastError() != ERROR_PIPE_CONNECTED)
+    cannot_start("ConnectNamedPipe");
 
   HANDLE request_read = nullptr, request_write = nullptr;
   if (!CreatePipe(&request_read, &request_write, &inherit, 1 << 16)) cannot_start("CreatePipe");
@@ -196,9 +201,11 @@ WorkerProcess::WorkerProcess(const WorkerLimits& limits) {
 WorkerProcess::~WorkerProcess() {
   stop();
   if (reading_) {
+    // Waited for: the read must be over before its buffer goes. A cancelled
+    // read of a pipe comes back at once.
     CancelIoEx(answer_.get(), &read_);
     DWORD got = 0;
-    GetOverlappedResult(answer_.get(), &read_, &got, FALSE);
+    GetOverlappedResult(answer_.get(), &read_, &got, TRUE);
   }
   if (status_ != nullptr) UnmapViewOfFile(status_);
 }
