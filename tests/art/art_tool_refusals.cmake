@@ -1,6 +1,7 @@
 # gauge-art must refuse each bad picture below: fail, name the picture, say
 # what is wrong, and leave no bitmap behind (not even an older one).
 # Run as: cmake -DTOOL=<gauge-art> "-DFONT=<file>[;<file>...]" -DWORK=<dir> -P art_tool_refusals.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../support/expect_refusal.cmake)
 set(here ${CMAKE_CURRENT_LIST_DIR}/refusals)
 set(failures 0)
 set(font_options "")
@@ -17,18 +18,12 @@ function(refusal name options expected)
                           --output ${output}
                   RESULT_VARIABLE result ERROR_VARIABLE message OUTPUT_QUIET)
   string(STRIP "${message}" message)
-  if(result EQUAL 0)
-    set(fault "gauge-art accepted the picture")
-  elseif(NOT message MATCHES "gauge-art: ${name}: [^\n]*${expected}")
-    set(fault "message does not say \"${expected}\":\n  ${message}")
-  elseif(EXISTS ${output})
-    set(fault "a bitmap was left behind")
-  else()
-    message(STATUS "${name}: refused: ${message}")
-    return()
+  set(left_behind "")
+  if(EXISTS ${output})
+    set(left_behind "a bitmap was left behind")
   endif()
-  message(SEND_ERROR "${name}: ${fault}")
-  math(EXPR failures "${failures} + 1")
+  expect_refusal(${name} RESULT "${result}" MESSAGE "${message}" SAYS "gauge-art: ${name}: [^\n]*${expected}"
+    LEFT_BEHIND "${left_behind}")
   set(failures ${failures} PARENT_SCOPE)
 endfunction()
 

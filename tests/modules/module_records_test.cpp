@@ -15,7 +15,9 @@
 #include "runtime/records.h"
 #include "tests/modules/module_table.h"
 #include "tests/modules/resource_table.h"
+#include "tests/support/mapped_records.h"
 #include "tests/support/pe_file.h"
+#include "tests/support/row_name.h"
 #include "tests/support/shipped_modules.h"
 
 namespace {
@@ -26,15 +28,6 @@ using gauge_host::HostServices;
 using gauge_host::LoadedGauge;
 using gauge_host::MouseKind;
 
-template <typename Record>
-const Record& record_at(const LoadedGauge& gauge, std::uint32_t rva) {
-  return *reinterpret_cast<const Record*>(gauge.base() + rva);
-}
-
-std::uint32_t rva_of(const LoadedGauge& gauge, const void* address) {
-  return address ? static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address) - gauge.base()) : 0;
-}
-
 TEST(ModuleTable, HoldsEveryShippedModuleAsTheResourceTableDoes) {
   std::set<std::string> shipped, tabled, resourced;
   for (const ShippedModule& m : shipped_modules()) shipped.insert(m.name);
@@ -44,12 +37,11 @@ TEST(ModuleTable, HoldsEveryShippedModuleAsTheResourceTableDoes) {
   EXPECT_EQ(resourced, tabled);
 }
 
-class EveryModuleRecords : public ::testing::TestWithParam<ModuleRow> {
+class EveryModuleRecords : public EveryShippedModule<ModuleRow> {
  protected:
   void SetUp() override {
-    const ShippedModule* shipped = find_shipped(GetParam().module);
-    ASSERT_NE(shipped, nullptr) << GetParam().module << " is in the table but the build does not ship it";
-    gauge.emplace(shipped->path);
+    EveryShippedModule::SetUp();
+    if (!HasFatalFailure()) gauge.emplace(path);
   }
   std::optional<LoadedGauge> gauge;
 };
@@ -156,6 +148,6 @@ TEST_P(EveryModuleRecords, ServiceHandlerHasItsForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryModuleRecords, ::testing::ValuesIn(module_table()),
-                         [](const auto& info) { return info.param.module; });
+                         RowName<&ModuleRow::module>());
 
 }  // namespace

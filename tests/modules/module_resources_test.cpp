@@ -30,15 +30,7 @@ TEST(ModuleResources, TheTableHoldsEveryShippedModule) {
   EXPECT_EQ(shipped, tabled);
 }
 
-class EveryModule : public ::testing::TestWithParam<ModuleResources> {
- protected:
-  void SetUp() override {
-    const ShippedModule* shipped = find_shipped(GetParam().module);
-    ASSERT_NE(shipped, nullptr) << GetParam().module << " is in the table but the build does not ship it";
-    path = shipped->path;
-  }
-  std::string path;
-};
+class EveryModule : public EveryShippedModule<ModuleResources> {};
 
 TEST_P(EveryModule, HoldsExactlyItsBitmapsAndOneVersionBlockInUsEnglish) {
   const LibraryHandle module(path);
@@ -97,6 +89,6 @@ TEST_P(EveryModule, ElementsNameExactlyTheBitmapsItHolds) {
 
 TEST_P(EveryModule, VersionBlockNamesTheModule) { expect_version_block(path, GetParam().product_name); }
 
-INSTANTIATE_TEST_SUITE_P(Table, EveryModule, ::testing::ValuesIn(resource_table()), ModuleResourcesName());
+INSTANTIATE_TEST_SUITE_P(Table, EveryModule, ::testing::ValuesIn(resource_table()), RowName<&ModuleResources::module>());
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/dib.h"
+#include "tests/support/row_name.h"
 
 struct BitmapRow {
   std::uint32_t id;
@@ -76,11 +77,3 @@ inline const std::vector<ModuleResources>& resource_table() {
 }
 
 inline void PrintTo(const ModuleResources& row, std::ostream* out) { *out << row.module; }
-
-// Names the case after its module in test output.
-struct ModuleResourcesName {
-  template <typename Info>
-  std::string operator()(const Info& info) const {
-    return info.param.module;
-  }
-};

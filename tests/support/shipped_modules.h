@@ -2,6 +2,8 @@
 // each one, so they grow as gauges are added.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,20 @@ const std::vector<ShippedModule>& shipped_modules();
 
 // The shipped module of that name; null when the build does not ship it.
 const ShippedModule* find_shipped(const std::string& name);
+
+// A suite with one case per row of a table of shipped modules, each row's
+// `module` naming one: `path` is that module's, or the case fails, the build
+// not shipping it.
+template <typename Row>
+class EveryShippedModule : public ::testing::TestWithParam<Row> {
+ protected:
+  void SetUp() override {
+    const ShippedModule* shipped = find_shipped(this->GetParam().module);
+    ASSERT_NE(shipped, nullptr) << this->GetParam().module << " is in the table but the build does not ship it";
+    path = shipped->path;
+  }
+  std::string path;
+};
 
 // For the panel-wide tests: fails the calling test when the build ships no
 // module, so that an empty panel never passes as a tested one.

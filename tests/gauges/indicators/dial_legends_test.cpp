@@ -206,7 +206,7 @@ TEST_P(FuelPlacard, LettersOfEachLineStandEvenlyApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FuelGauges, FuelPlacard, ::testing::ValuesIn(rows_of(fuel_gauge)),
-                         IndicatorRowName());
+                         RowName<&IndicatorRow::name>());
 
 // The legends under the hub: the side word, "QTY" and "GAL", light on the
 // near-black face, between the hub and the placard, in columns the
@@ -271,7 +271,7 @@ TEST_P(FuelLegends, QtyEndsInAForkedY) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FuelGauges, FuelLegends, ::testing::ValuesIn(rows_of(fuel_gauge)),
-                         IndicatorRowName());
+                         RowName<&IndicatorRow::name>());
 
 // A legend's letters in a box of the dial that holds nothing else: the rows
 // and columns its ink reaches, how many letters (runs of columns with ink)
@@ -341,6 +341,6 @@ TEST_P(TachometerLegends, RpmAndTheEngineLetterAreWholeCrispEvenlySpacedLetters)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tachometers, TachometerLegends, ::testing::ValuesIn(rows_of(tachometer)),
-                         IndicatorRowName());
+                         RowName<&IndicatorRow::name>());
 
 }  // namespace

@@ -178,7 +178,7 @@ TEST_P(IndicatorDrawing, HoveringAnywhereShowsTheTooltip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllIndicators, IndicatorDrawing, ::testing::ValuesIn(indicator_rows()),
-                         IndicatorRowName());
+                         RowName<&IndicatorRow::name>());
 
 std::vector<IndicatorRow> rows_of(const Instrument& instrument) {
   std::vector<IndicatorRow> rows;
@@ -216,7 +216,7 @@ TEST_P(TachometerDrawing, ValuesBeyondTheMapReachTheHost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tachometers, TachometerDrawing, ::testing::ValuesIn(rows_of(tachometer)),
-                         IndicatorRowName());
+                         RowName<&IndicatorRow::name>());
 
 class FuelGaugeDrawing : public ::testing::TestWithParam<IndicatorRow> {};
 
@@ -231,6 +231,6 @@ TEST_P(FuelGaugeDrawing, ValuesOutsideTheDialShowAsItsEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FuelGauges, FuelGaugeDrawing, ::testing::ValuesIn(rows_of(fuel_gauge)),
-                         IndicatorRowName());
+                         RowName<&IndicatorRow::name>());
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_P(IndicatorPictures, NeedleHubIsPartOfTheNeedle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllIndicators, IndicatorPictures, ::testing::ValuesIn(indicator_rows()),
-                         IndicatorRowName());
+                         RowName<&IndicatorRow::name>());
 
 // Both modules of a pair carry the same needle, byte for byte.
 TEST(IndicatorPairs, NeedlePicturesAreIdenticalWithinEachPair) {

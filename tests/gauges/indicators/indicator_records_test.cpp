@@ -77,6 +77,6 @@ TEST_P(IndicatorRecords, NeedleValueReachesTheHostUnchangedOrLimitedToTheDial) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllIndicators, IndicatorRecords, ::testing::ValuesIn(indicator_rows()),
-                         IndicatorRowName());
+                         RowName<&IndicatorRow::name>());
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/row_name.h"
+
 struct MapPoint {
   int x, y;
   double value;
@@ -66,11 +68,3 @@ inline const std::vector<IndicatorRow>& indicator_rows() {
 }
 
 inline void PrintTo(const IndicatorRow& row, std::ostream* out) { *out << row.name; }
-
-// Names the case after its module in test output.
-struct IndicatorRowName {
-  template <typename Info>
-  std::string operator()(const Info& info) const {
-    return info.param.name;
-  }
-};

@@ -16,6 +16,7 @@
 #include "host/loading/loaded_gauge.h"
 #include "runtime/records.h"
 #include "tests/gauges/levers/lever_table.h"
+#include "tests/support/mapped_records.h"
 #include "tests/support/value_cases.h"
 
 namespace {
@@ -24,11 +25,6 @@ using gauge_host::ElementModel;
 using gauge_host::HostCall;
 using gauge_host::HostServices;
 using gauge_host::LoadedGauge;
-
-template <typename Record>
-const Record& record_at(const LoadedGauge& gauge, std::uint32_t rva) {
-  return *reinterpret_cast<const Record*>(gauge.base() + rva);
-}
 
 // The chain as a list: background first, then each element's one child.
 std::vector<const ElementModel*> chain(const LoadedGauge& gauge) {

@@ -137,6 +137,6 @@ TEST_P(SwitchGauge, ClickJustOutsideFiresNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSwitches, SwitchGauge, ::testing::ValuesIn(switch_rows()),
-                         SwitchRowName());
+                         RowName<&SwitchRow::name>());
 
 }  // namespace

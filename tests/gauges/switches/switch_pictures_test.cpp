@@ -108,7 +108,7 @@ TEST_P(SwitchPictures, LeverPicturesAreTheSharedOnes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSwitches, SwitchPictures, ::testing::ValuesIn(switch_rows()),
-                         SwitchRowName());
+                         RowName<&SwitchRow::name>());
 
 // The lever pictures themselves, checked once (they are the same everywhere).
 struct LeverCase {

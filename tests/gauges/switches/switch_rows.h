@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/row_name.h"
+
 struct SwitchRow {
   const char* path;  // the built module
   std::string name;
@@ -39,11 +41,3 @@ inline const std::vector<SwitchRow>& switch_rows() {
 
 // Shows a row by its module's name in test output.
 inline void PrintTo(const SwitchRow& row, std::ostream* out) { *out << row.name; }
-
-// Names the case after its module in test output.
-struct SwitchRowName {
-  template <typename Info>
-  std::string operator()(const Info& info) const {
-    return info.param.name;
-  }
-};
