@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "host/loading/windows_error.h"
+#include "host/reports/file_system_cause.h"
 #include "host/model/host_error.h"
 #include "host/model/path_text.h"
 
@@ -28,6 +29,14 @@ HostError cannot_write(const std::string& path, const std::string& cause) {
 std::string folder_name(const std::string& folder) { return folder.empty() ? "." : folder; }
 
 std::string cause_of(unsigned long error, const std::string& folder) {
+  // What Wine reports for a read-only or a system file system says too
+  // little (or the wrong thing): the folder's mount says why.
+  if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT || error == ERROR_FILE_NOT_FOUND ||
+      error == ERROR_PATH_NOT_FOUND) {
+    const std::string cause = file_system_cause(folder);
+    if (!cause.empty()) return cause;
+  }
+  if (error == ERROR_WRITE_PROTECT) return "the file system is read-only";
   if (error == ERROR_PATH_NOT_FOUND) return "the folder " + folder_name(folder) + " does not exist";
   return file_error_cause(error);
 }
@@ -54,6 +63,7 @@ void require_folder(const std::string& path, const std::string& folder) {
 
 void require_writable_file(const std::string& path) {
   if (path.empty()) throw HostError("the output path is empty");
+  if (const std::string too_long = name_length_cause(path); !too_long.empty()) throw cannot_write(path, too_long);
   std::error_code ec;
   const fs::path target = path_from_utf8(path);
   const fs::file_status status = fs::status(target, ec);
@@ -68,6 +78,7 @@ void require_writable_file(const std::string& path) {
 
 void require_writable_folder(const std::string& path) {
   if (path.empty()) throw HostError("the output folder is empty");
+  if (const std::string too_long = name_length_cause(path); !too_long.empty()) throw cannot_write(path, too_long);
   std::error_code ec;
   const fs::file_status status = fs::status(path_from_utf8(path), ec);
   if (status.type() == fs::file_type::directory) return probe_folder(path, path);

@@ -4,8 +4,10 @@
 //
 // Every problem with an output reads "PATH: cannot be written: CAUSE", CAUSE
 // one of "the folder F does not exist", "it is a folder", "it is a file,
-// not a folder", "permission denied", "the disk is full", or the system's
-// words for anything rarer.
+// not a folder", "permission denied", "the disk is full", "the name is too
+// long (...)", "the file system is read-only", "the folder F is on the
+// system's proc file system, which holds no files", or the system's words
+// for anything rarer.
 #pragma once
 
 #include <string>

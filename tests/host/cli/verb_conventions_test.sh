@@ -3,7 +3,8 @@
 # arguments with * and ? expanded by the program itself (cmd and PowerShell
 # do not), -o - writing the one picture to standard output, a time limit
 # shorter than the clock measures refused with the shortest it takes, and
-# every argument-count error naming what is missing or one too many; and
+# every argument-count error naming what is missing or one too many; write
+# errors naming their real cause; and
 # preview taking away its own pictures of modules no longer in the run.
 # Usage: verb_conventions_test.sh WINE-RUN PREFIX GAUGE-HOST SCRATCH MODULE-A MODULE-B
 set -euo pipefail
@@ -75,6 +76,16 @@ expect 2 "gauge-host preview: -o - would write to standard output, which holds o
 expect 2 "gauge-host click: -o - would put the picture into the report click prints on standard output: give a file (see gauge-host click --help)" \
   click "mods/$a" 5 5 -o -
 
+
+# Outputs that cannot be written say why in their own words, though Wine
+# reports them as "not found": a name longer than file systems take, and a
+# folder on a system file system. (A read-only file system, told from the
+# mount table too, needs a mount made as root: tried by hand.)
+long=$(printf 'n%.0s' $(seq 1 300))
+expect 1 "gauge-host: other/$long.png: cannot be written: the name is too long (304 characters; a file name takes at most 255)" \
+  render "mods/$a" -o "other/$long.png"
+expect 1 "gauge-host: /proc/picture.png: cannot be written: the folder /proc is on the system's proc file system, which holds no files" \
+  render "mods/$a" -o /proc/picture.png
 
 # preview into a folder it wrote before: the pictures of a module no longer
 # in the run go, those of the modules still there stay, and a file of the
