@@ -189,6 +189,9 @@ TEST(VerbPaths, OutputProblemsHaveOneShapeAndComeFirst) {
   std::ofstream(dir / "locked.png") << "kept";
   ASSERT_TRUE(SetFileAttributesW((dir / "locked.png").c_str(), FILE_ATTRIBUTE_READONLY));
   const std::optional<std::string> refusing = folder_refusing_files();
+  // Wine says only "access denied" there; the mount table tells why.
+  const std::string system_file_system =
+      "the folder " + refusing.value_or("") + " is on the system's sysfs file system, which holds no files";
 
   struct Problem {
     std::optional<std::string> path;
@@ -199,13 +202,13 @@ TEST(VerbPaths, OutputProblemsHaveOneShapeAndComeFirst) {
       {under(dir, ""), "it is a folder"},
       {under(dir, "file.txt/out.png"), under(dir, "file.txt") + " is not a folder"},
       {under(dir, "locked.png"), "permission denied"},
-      {refusing ? std::optional(*refusing + "/out.png") : std::nullopt, "permission denied"},
+      {refusing ? std::optional(*refusing + "/out.png") : std::nullopt, system_file_system},
   };
   const Problem folder_problems[] = {
       {under(dir, "no-folder/out"), "the folder " + under(dir, "no-folder") + " does not exist"},
       {under(dir, "file.txt"), "it is a file, not a folder"},
-      {refusing, "permission denied"},
-      {refusing ? std::optional(*refusing + "/out") : std::nullopt, "permission denied"},
+      {refusing, system_file_system},
+      {refusing ? std::optional(*refusing + "/out") : std::nullopt, system_file_system},
   };
   const std::vector<std::vector<std::string>> file_writers = {
       {"render", MODULE_kel_drawing_broken, "-o", "OUT"},
