@@ -81,21 +81,8 @@ ResourceList list_resources(HMODULE module) {
 }
 
 std::vector<std::uint32_t> resource_code_pages(const PeFile& pe) {
-  const std::uint32_t root = pe.directories.at(IMAGE_DIRECTORY_ENTRY_RESOURCE).first;
   std::vector<std::uint32_t> pages;
-  auto walk = [&](auto&& self, std::uint32_t directory) -> void {
-    const std::uint32_t counts = pe.u32_at_rva(root + directory + 12);
-    const std::uint32_t entries = (counts & 0xFFFF) + (counts >> 16);
-    for (std::uint32_t i = 0; i < entries; ++i) {
-      const std::uint32_t target = pe.u32_at_rva(root + directory + 16 + 8 * i + 4);
-      if (target & 0x80000000u) {
-        self(self, target & 0x7FFFFFFFu);
-      } else {
-        pages.push_back(pe.u32_at_rva(root + target + 8));
-      }
-    }
-  };
-  walk(walk, 0);
+  for (const PeResource& resource : pe.resources()) pages.push_back(resource.code_page);
   return pages;
 }
 

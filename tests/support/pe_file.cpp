@@ -128,3 +128,29 @@ std::uint32_t get32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
 void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<std::uint8_t>(value >> (8 * i));
 }
+
+std::vector<PeResource> PeFile::resources() const {
+  std::vector<PeResource> found;
+  if (directories.size() <= 2 || directories[2].first == 0) return found;
+  const std::uint32_t root = directories[2].first;
+  // Each directory: 16 bytes, the counts of named and of id entries at +12,
+  // then 8 bytes an entry: the name field, and the offset of a directory
+  // (top bit set) or of a data entry.
+  const auto entries = [&](std::uint32_t directory) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> list;
+    const std::uint32_t counts = u32_at_rva(root + directory + 12);
+    for (std::uint32_t i = 0; i < (counts & 0xFFFF) + (counts >> 16); ++i)
+      list.emplace_back(u32_at_rva(root + directory + 16 + 8 * i), u32_at_rva(root + directory + 20 + 8 * i));
+    return list;
+  };
+  for (const auto& [type, ids] : entries(0))
+    for (const auto& [id, languages] : entries(ids & 0x7FFFFFFF))
+      for (const auto& [language, data] : entries(languages & 0x7FFFFFFF)) {
+        PeResource r{type, id, language, root + data, 0, 0, 0};
+        r.data_rva = u32_at_rva(r.data_entry_rva);
+        r.size = u32_at_rva(r.data_entry_rva + 4);
+        r.code_page = u32_at_rva(r.data_entry_rva + 8);
+        found.push_back(r);
+      }
+  return found;
+}

@@ -23,6 +23,15 @@ struct PeExport {
   std::uint32_t rva = 0;
 };
 
+// One resource as the file's resource directory lays it out: the three
+// levels' entries (type, id, language: the raw name field, an id unless its
+// top bit is set), where its data entry stands and what that entry says.
+struct PeResource {
+  std::uint32_t type = 0, id = 0, language = 0;
+  std::uint32_t data_entry_rva = 0;
+  std::uint32_t data_rva = 0, size = 0, code_page = 0;
+};
+
 struct PeFile {
   std::vector<std::uint8_t> bytes;
   std::uint16_t machine = 0;
@@ -48,6 +57,9 @@ struct PeFile {
   std::uint32_t u32_at_rva(std::uint32_t rva) const;
   void put_u32_at_rva(std::uint32_t rva, std::uint32_t value);  // throws when unmapped
   const PeExport* find_export(const std::string& name) const;
+  // Every resource, in directory order; throws when the directory runs out
+  // of the image.
+  std::vector<PeResource> resources() const;
 };
 
 // Little-endian dwords in a file's bytes, for the suites that patch copies of

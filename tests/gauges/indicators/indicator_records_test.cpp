@@ -45,8 +45,8 @@ TEST_P(IndicatorRecords, DialAndNeedleStandWhereTheInstrumentSays) {
   EXPECT_EQ(needle.reference, (gauge_host::Point{instrument.hub_x, instrument.hub_y}));
   EXPECT_EQ(needle.variable.id, row.variable);
 
-  ASSERT_EQ(needle.needle_map.size(), 3u);
-  for (std::size_t i = 0; i < 3; ++i) {
+  ASSERT_EQ(needle.needle_map.size(), std::size(instrument.map));
+  for (std::size_t i = 0; i < std::size(instrument.map); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(needle.needle_map[i].x, instrument.map[i].x);
     EXPECT_EQ(needle.needle_map[i].y, instrument.map[i].y);

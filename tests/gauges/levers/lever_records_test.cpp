@@ -43,7 +43,7 @@ class LeverRecords : public ::testing::Test {
 
 TEST_F(LeverRecords, ChainIsBackgroundThenTheFourKnobsInOrder) {
   const std::vector<const ElementModel*> elements = chain(gauge);
-  ASSERT_EQ(elements.size(), 5u);
+  ASSERT_EQ(elements.size(), 1 + knob_rows().size());  // the background, then the knobs
   const ElementModel& background = *elements[0];
   EXPECT_EQ(background.bitmap_id, 0x100u);
   EXPECT_EQ(background.position, (gauge_host::Point{0, 0}));
@@ -61,7 +61,7 @@ TEST_F(LeverRecords, ChainIsBackgroundThenTheFourKnobsInOrder) {
 
 TEST_F(LeverRecords, SlidersMoveOnlyVerticallyByTheirVariablesAndScales) {
   const std::vector<const ElementModel*> elements = chain(gauge);
-  ASSERT_EQ(elements.size(), 5u);
+  ASSERT_EQ(elements.size(), 1 + knob_rows().size());  // the background, then the knobs
   for (std::size_t i = 0; i < knob_rows().size(); ++i) {
     const KnobRow& knob = knob_rows()[i];
     SCOPED_TRACE(knob.name);
@@ -104,7 +104,7 @@ TEST_F(LeverRecords, SlidersMoveOnlyVerticallyByTheirVariablesAndScales) {
 
 TEST_F(LeverRecords, EachAxisCallbackHandsBackItsOwnRecordUnchanged) {
   const std::vector<const ElementModel*> elements = chain(gauge);
-  ASSERT_EQ(elements.size(), 5u);
+  ASSERT_EQ(elements.size(), 1 + knob_rows().size());  // the background, then the knobs
   for (std::size_t i = 1; i < elements.size(); ++i) {
     const ElementModel& knob = *elements[i];
     SCOPED_TRACE(knob_rows()[i - 1].name);

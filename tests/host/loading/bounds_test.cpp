@@ -27,18 +27,9 @@ using gauge_host::LoadedGauge;
 // File offset of the size field of bitmap `id`'s resource data entry, found
 // by walking the resource directory as the file lays it out.
 std::uint32_t bitmap_size_field(const PeFile& pe, std::uint32_t id) {
-  const std::uint32_t root = pe.directories.at(2).first;
-  const auto entry_for = [&](std::uint32_t directory, std::uint32_t name) {
-    const std::uint32_t at = root + directory;
-    const std::uint32_t count = (pe.u32_at_rva(at + 12) & 0xFFFF) + (pe.u32_at_rva(at + 12) >> 16);
-    for (std::uint32_t i = 0; i < count; ++i) {
-      if (pe.u32_at_rva(at + 16 + 8 * i) == name) return pe.u32_at_rva(at + 16 + 8 * i + 4) & 0x7FFFFFFF;
-    }
-    throw std::runtime_error("no resource entry " + std::to_string(name));
-  };
-  const std::uint32_t languages = entry_for(entry_for(0, 2), id);
-  const std::uint32_t data_entry = pe.u32_at_rva(root + languages + 16 + 4);
-  return pe.file_offset(root + data_entry + 4);
+  for (const PeResource& resource : pe.resources())
+    if (resource.type == bitmap_resource_type && resource.id == id) return pe.file_offset(resource.data_entry_rva + 4);
+  throw std::runtime_error("no bitmap resource " + std::to_string(id));
 }
 
 // kel_drawing with the dword at an RVA of its icon element changed.
