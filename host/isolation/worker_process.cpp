@@ -253,7 +253,9 @@ void WorkerProcess::stop() {
   TerminateJobObject(job_.get(), exit_timed_out);
   TerminateProcess(process_.get(), exit_timed_out);
   if (WaitForSingleObject(process_.get(), stop_wait_ms) == WAIT_OBJECT_0) return;
-  // Suspended from outside: the job's end did not reach it.
+  // Suspended from outside: the job's end did not reach it. Its first thread
+  // the supervisor holds; the others it opens where the system lets it.
+  resume_if_suspended();
   resume_every_thread(GetProcessId(process_.get()));
   TerminateProcess(process_.get(), exit_timed_out);
   WaitForSingleObject(process_.get(), resumed_wait_ms);
