@@ -34,6 +34,20 @@ std::vector<std::pair<std::string, std::string>> snapshot(const fs::path& root) 
   return files;
 }
 
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> all;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) all.push_back(line);
+  return all;
+}
+
+std::vector<std::string> lines_of(const std::string& text, const std::string& module) {
+  std::vector<std::string> mine;
+  for (const std::string& line : lines(text))
+    if (line.starts_with(module + ": ")) mine.push_back(line);
+  return mine;
+}
+
 // Rows read "  ID<spaces>LEVEL MEANING"; a continuation lines up with the
 // meaning, deeper than any id; the section ends at the first other line.
 std::vector<FindingIdRow> finding_id_rows(const std::string& help) {

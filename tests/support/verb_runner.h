@@ -27,6 +27,11 @@ std::filesystem::path path_of(const std::string& text);
 // Every file under `root` with its bytes: to see that a run wrote nothing.
 std::vector<std::pair<std::string, std::string>> snapshot(const std::filesystem::path& root);
 
+// The lines of a program's output, without their line ends; and those of
+// them about `module` (that begin "MODULE: ").
+std::vector<std::string> lines(const std::string& text);
+std::vector<std::string> lines_of(const std::string& text, const std::string& module);
+
 // One row of the finding ids `check --help` lists: the id, its level (fault
 // or note) and its meaning, continuation lines joined by a space.
 struct FindingIdRow {

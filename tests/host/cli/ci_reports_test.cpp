@@ -16,13 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
 // The lines `check` prints by default, made again from the JSON document.
 std::vector<std::string> lines_of(const nlohmann::json& document) {
   std::vector<std::string> out;

@@ -21,7 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 TEST(Verbs, EveryVerbPrintsItsHelp) {
   for (const char* verb : {"describe", "render", "click", "check", "preview", "bitmaps", "values", "interface"}) {
@@ -116,7 +115,7 @@ TEST(Verbs, CheckExitsZeroOnlyWithoutFaults) {
   const ProgramResult broken = run_host({"check", MODULE_kel_drawing, MODULE_kel_drawing_broken});
   EXPECT_EQ(broken.exit_code, 1u);
   // The sound module's one line, then one per finding of the broken one.
-  EXPECT_EQ(lines(broken.out), 1 + static_cast<int>(gauge_host::check_module(MODULE_kel_drawing_broken).size()));
+  EXPECT_EQ(lines(broken.out).size(), 1 + gauge_host::check_module(MODULE_kel_drawing_broken).size());
   EXPECT_NE(broken.out.find(std::string(MODULE_kel_drawing_broken) + ": note: click-area-past-edge: click area 6"), std::string::npos);
 }
 

@@ -21,20 +21,6 @@ namespace fs = std::filesystem;
 
 const std::string sound = MODULE_kel_drawing;
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> all;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) all.push_back(line);
-  return all;
-}
-
-std::vector<std::string> lines_of(const std::string& text, const std::string& module) {
-  std::vector<std::string> mine;
-  for (const std::string& line : lines(text))
-    if (line.starts_with(module + ": ")) mine.push_back(line);
-  return mine;
-}
-
 // Sets an environment variable for the runs of one test.
 struct Environment {
   Environment(const char* name, const std::string& value) : name_(name) { SetEnvironmentVariableA(name, value.c_str()); }

@@ -24,20 +24,6 @@ namespace fs = std::filesystem;
 // busy machine (no test here measures time).
 const std::string limit = "2";
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> all;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) all.push_back(line);
-  return all;
-}
-
-std::vector<std::string> lines_of(const std::string& text, const std::string& module) {
-  std::vector<std::string> mine;
-  for (const std::string& line : lines(text))
-    if (line.starts_with(module + ": ")) mine.push_back(line);
-  return mine;
-}
-
 std::vector<std::string> files_in(const fs::path& dir) {
   std::vector<std::string> names;
   for (const auto& entry : fs::recursive_directory_iterator(dir)) names.push_back(entry.path().filename().string());
