@@ -31,21 +31,6 @@ struct TlsDirectory {
 };
 static_assert(sizeof(TlsDirectory) == 24);
 
-// IMAGE_EXPORT_DIRECTORY
-struct ExportDirectory {
-  std::uint32_t characteristics;
-  std::uint32_t time_stamp;
-  std::uint16_t major_version;
-  std::uint16_t minor_version;
-  std::uint32_t name;
-  std::uint32_t ordinal_base;
-  std::uint32_t function_count;
-  std::uint32_t name_count;
-  std::uint32_t functions;
-  std::uint32_t names;
-  std::uint32_t name_ordinals;
-};
-static_assert(sizeof(ExportDirectory) == 40);
 
 // An offset from the image base as an address, without wrapping round: an
 // offset past the 32-bit space gives an address the image cannot contain.

@@ -1,28 +1,7 @@
 #include "host/loading/module_image.h"
 
-#include <cstdio>
 
 namespace gauge_host {
-
-namespace {
-
-// The export directory's fields the host reads (IMAGE_EXPORT_DIRECTORY).
-struct ExportDirectory {
-  std::uint32_t characteristics;
-  std::uint32_t time_stamp;
-  std::uint16_t major_version;
-  std::uint16_t minor_version;
-  std::uint32_t name;
-  std::uint32_t ordinal_base;
-  std::uint32_t function_count;
-  std::uint32_t name_count;
-  std::uint32_t functions;
-  std::uint32_t names;
-  std::uint32_t name_ordinals;
-};
-static_assert(sizeof(ExportDirectory) == 40);
-
-}  // namespace
 
 ModuleImage::ModuleImage(const std::string& path, const ImageLayout& layout, std::uint32_t base,
                          const std::uint8_t* view)

@@ -18,6 +18,23 @@
 
 namespace gauge_host {
 
+// The export directory's fields, as the image holds them
+// (IMAGE_EXPORT_DIRECTORY).
+struct ExportDirectory {
+  std::uint32_t characteristics;
+  std::uint32_t time_stamp;
+  std::uint16_t major_version;
+  std::uint16_t minor_version;
+  std::uint32_t name;
+  std::uint32_t ordinal_base;
+  std::uint32_t function_count;
+  std::uint32_t name_count;
+  std::uint32_t functions;
+  std::uint32_t names;
+  std::uint32_t name_ordinals;
+};
+static_assert(sizeof(ExportDirectory) == 40);
+
 class ModuleImage {
  public:
   // `view` holds the image's `layout.size_of_image` bytes as they stand when
