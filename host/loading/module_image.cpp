@@ -1,6 +1,5 @@
 #include "host/loading/module_image.h"
 
-
 namespace gauge_host {
 
 ModuleImage::ModuleImage(const std::string& path, const ImageLayout& layout, std::uint32_t base,
