@@ -78,6 +78,14 @@ took=$((SECONDS - started))
 grep -q "^gauge-host: the run did not end within its own deadline of 4 s (1 module(s), time limit 1 s each); stopped; not reported: $suspend_parent\$" \
   "$scratch/suspend.err" || fail "a suspended supervisor: no deadline line naming the module: $(err suspend)"
 [ "$took" -le 10 ] || fail "a suspended supervisor was stopped only after $took s"
+# preview DIR: the deadline counts the modules in DIR.
+mkdir -p "$scratch/modules"
+ln -sf "$suspend_parent" "$scratch/modules/a_suspend.gau"
+ln -sf "$sound" "$scratch/modules/b_sound.gau"
+run suspend-preview GAUGE_HOST_START_ALLOWANCE=2 -- preview "$scratch/modules" -o "$scratch/preview" --time-limit 1
+[ "$status" -eq 4 ] &&
+  grep -q "deadline of 6 s (2 module(s), time limit 1 s each); stopped; not reported: $scratch/modules/a_suspend.gau, $scratch/modules/b_sound.gau\$" \
+    "$scratch/suspend-preview.err" || fail "a preview suspended: exit $status, $(err suspend-preview)"
 set +e
 timeout -s KILL 6 "$host" --no-sandbox check --time-limit 1 "$suspend_parent" >/dev/null 2>&1 </dev/null
 status=$?
