@@ -40,7 +40,8 @@ constexpr const char* help_head =
     "  --junit FILE     also write a JUnit XML report for a CI server: one test\n"
     "                   case per module, a failure per fault, its notes as the\n"
     "                   case's system-out (written whole or not at all; never\n"
-    "                   over a module of the run)\n"
+    "                   over a module of the run; not -, as standard output\n"
+    "                   holds the report above)\n"
     "Finding ids:\n";
 
 const char* level_name(Level level) { return level == Level::fault ? "fault" : "note"; }

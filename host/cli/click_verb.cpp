@@ -29,7 +29,9 @@ const std::string& help() {
       "  --action ACTION  left (a single left click, the default), repeat (the left\n"
       "                   button held down), or mouse-flag bits in hex (gauge-host\n"
       "                   interface lists them)\n"
-      "  -o OUT.png       also draw the gauge after the click (never over the module)\n";
+      "  -o OUT.png       also draw the gauge after the click (never over the module);\n"
+      "                   -o - writes the PNG to standard output, and the report\n"
+      "                   above to standard error\n";
   return text;
 }
 
@@ -143,9 +145,10 @@ int click(const VerbOptions& options) {
     if (!parsed) throw UsageError("unknown --action '" + *options.action + "': use left, repeat or 0x-hex bits");
     request.action = *parsed;
   }
-  if (options.output) {
-    if (*options.output == standard_output)
-      throw UsageError("-o - would put the picture into the report click prints on standard output: give a file");
+  // With the picture on standard output, the report goes beside it on
+  // standard error.
+  const bool to_standard_output = options.output && *options.output == standard_output;
+  if (options.output && !to_standard_output) {
     require_writable_file(*options.output);
     refuse_outputs_over_modules({*options.output}, {module});
   }
@@ -167,7 +170,8 @@ int click(const VerbOptions& options) {
   }
   for (const std::string& warning : unread_variable_warnings("click", module, clicked.variables_read, request.sets))
     std::fprintf(stderr, "%s\n", warning.c_str());
-  std::fputs(click_report(request, clicked).c_str(), stdout);
+  std::fputs(click_report(request, clicked).c_str(), to_standard_output ? stderr : stdout);
+  if (picture && to_standard_output) return write_standard_output(encode_png(*picture));
   if (picture) write_file_whole(*options.output, encode_png(*picture));
   return exit_sound;
 }

@@ -75,7 +75,16 @@ std::vector<std::string> expand_pattern(const std::string& pattern) {
     if (name_matches(name, file)) names.push_back(file);
   }
   if (names.empty()) throw UsageError("'" + pattern + "' matches no file");
-  std::sort(names.begin(), names.end());
+  // As a Windows folder lists them: letter case aside, then exactly.
+  std::sort(names.begin(), names.end(), [](const std::string& x, const std::string& y) {
+    const auto folded = [](const std::string& s) {
+      std::string f = s;
+      for (char& c : f) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return f;
+    };
+    const std::string fx = folded(x), fy = folded(y);
+    return fx != fy ? fx < fy : x < y;
+  });
   std::vector<std::string> paths;
   for (const std::string& file : names) paths.push_back(prefix + file);
   return paths;

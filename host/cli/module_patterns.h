@@ -1,7 +1,8 @@
 // Windows programs expand their own wildcards: cmd and PowerShell hand
 // `*.gau` to a program as it is. So the gauge host does what a Linux shell
 // would have done: a module argument with * or ? in its file name becomes
-// the files of that folder whose names match, in name order, each written
+// the files of that folder whose names match, in name order (letter case
+// aside, as a Windows folder lists them), each written
 // with the folder as the user wrote it.
 #pragma once
 

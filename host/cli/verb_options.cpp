@@ -202,6 +202,8 @@ VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accep
       if (options.junit) throw UsageError("--junit given twice");
       options.junit = a == "--junit" ? value_of("--junit") : a.substr(8);
       if (options.junit->empty()) throw UsageError("--junit needs a FILE");
+      // Standard output holds check's own report (its lines or JSON) already.
+      if (*options.junit == standard_output) throw UsageError("--junit - (standard output) is refused: name a FILE");
     } else if (accepted.modules && a == "--time-limit") {
       options.isolation.time_limit = parse_time_limit(value_of("--time-limit"));
     } else if (accepted.modules && a.starts_with("--time-limit=")) {

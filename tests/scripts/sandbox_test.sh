@@ -154,6 +154,8 @@ cases=(
   "unknown option|check --memory $sound|2|the sandbox does not know the option '--memory', so it cannot tell whether it names a file; nothing was run|"
   "-o where none is taken|check -o x.txt $sound|2|does not know the option '-o'|"
   "a negative number is a value|values $sound -5 -inf|0||"
+  "a quoted pattern, expanded by the program|check ${sound%.gau}.ga?|0||"
+  "-o - for a folder|bitmaps $sound -o -|2|-o - would write to standard output, which holds one file|"
   "help|--help|0||"
 )
 for row in "${cases[@]}"; do
@@ -165,6 +167,10 @@ for row in "${cases[@]}"; do
   [ -z "$file" ] || [ -e "$file" ] || fail "$name: $file not written"
 done
 [ ! -e empty ] || fail "an output folder the launcher made was left behind by a failed run"
+run dash -- render "$sound" -o -
+[ "$status" -eq 0 ] && [ "$(head -c 4 "$scratch/dash.out" | od -An -c | tr -d ' ')" = '211PNG' ] ||
+  fail "render -o -: exit $status, no PNG on standard output ($(err dash))"
+[ ! -e - ] || fail "render -o - left a file named -"
 
 if [ ${#other[@]} -gt 0 ]; then
   wait "$preparing_other" || fail "could not make a Wine prefix as user nobody"

@@ -73,8 +73,12 @@ expect 2 "gauge-host bitmaps: -o - would write to standard output, which holds o
   bitmaps "mods/$a" -o -
 expect 2 "gauge-host preview: -o - would write to standard output, which holds one file; preview writes a folder of them: give a folder (see gauge-host preview --help)" \
   preview mods -o -
-expect 2 "gauge-host click: -o - would put the picture into the report click prints on standard output: give a file (see gauge-host click --help)" \
-  click "mods/$a" 5 5 -o -
+# click's picture likewise, its report then on standard error.
+gauge_host click "mods/$a" 5 5 -o other/click.png >other/click-report.txt
+gauge_host click "mods/$a" 5 5 -o - >other/click-stdout.png 2>other/click-stderr.txt
+cmp -s other/click.png other/click-stdout.png || fail "click -o - did not write the PNG of click -o FILE"
+cmp -s other/click-report.txt other/click-stderr.txt || fail "click -o - did not print its report on standard error"
+[ ! -e - ] && [ ! -e other/- ] || fail "-o - made a file named -"
 
 
 # Outputs that cannot be written say why in their own words, though Wine
