@@ -70,34 +70,50 @@ std::string culprits(const std::string& verb, const std::vector<std::string>& pa
   return found;
 }
 
-// `check` prints one line per finding or "ok" for each module. Counts the
-// modules with a fault.
-void expect_check_lines(const std::string& out, const std::vector<std::string>& paths, int& faulty) {
+// `check` prints one line per finding or "ok" for each module, in the
+// modules' order. Counts the modules with a fault. A line it rejects is
+// told with the damage of the module whose lines it stands among.
+void expect_check_lines(const std::string& out, const std::vector<std::string>& paths,
+                        const std::vector<Mutant>& mutants, int& faulty) {
   std::set<std::string> with_fault;
   std::map<std::string, int> lines_per_module;
+  std::size_t last = paths.size();  // the module of the line before
+  const auto damage = [&](std::size_t i) {
+    return i < paths.size() ? " (after " + paths[i] + ", damaged by " + mutants[i].description + ")"
+                            : std::string(" (before any module's line)");
+  };
   for (const std::string& line : split_lines(out)) {
     const auto module = std::find_if(paths.begin(), paths.end(),
                                      [&](const std::string& p) { return line.starts_with(p + ": "); });
-    ASSERT_NE(module, paths.end()) << "a line naming no module: " << line;
+    ASSERT_NE(module, paths.end()) << "a line naming no module: " << line << damage(last);
+    last = static_cast<std::size_t>(module - paths.begin());
     const std::string rest = line.substr(module->size() + 2);
-    EXPECT_TRUE(rest == "ok" || rest.starts_with("fault: ") || rest.starts_with("note: ")) << line;
+    EXPECT_TRUE(rest == "ok" || rest.starts_with("fault: ") || rest.starts_with("note: "))
+        << line << " (damaged by " << mutants[last].description << ")";
     if (rest.starts_with("fault: ")) with_fault.insert(*module);
     ++lines_per_module[*module];
   }
   faulty += static_cast<int>(with_fault.size());
-  for (const std::string& p : paths) EXPECT_GT(lines_per_module[p], 0) << p << " got no verdict";
+  for (std::size_t i = 0; i < paths.size(); ++i)
+    EXPECT_GT(lines_per_module[paths[i]], 0)
+        << paths[i] << " got no verdict (damaged by " << mutants[i].description << ")";
 }
 
 // `describe` of several: a JSON array of those that load, a line for each
-// other. Counts the refused.
-void expect_describe_output(const ProgramResult& run, const std::vector<std::string>& paths, int& refused) {
+// other. Counts the refused. A line it rejects is told with the damage of
+// the module it names, or of every module when it names none.
+void expect_describe_output(const ProgramResult& run, const std::vector<std::string>& paths,
+                            const std::vector<Mutant>& mutants, int& refused) {
   const auto errors = split_lines(run.err);
   refused += static_cast<int>(errors.size());
   for (const std::string& line : errors) {
-    const bool names_one = std::any_of(paths.begin(), paths.end(), [&](const std::string& p) {
+    const auto named = std::find_if(paths.begin(), paths.end(), [&](const std::string& p) {
       return line.starts_with("gauge-host: " + p + ": ") && line.size() > p.size() + 14;
     });
-    EXPECT_TRUE(names_one) << "not a one-line message about one module: " << line;
+    if (named != paths.end()) continue;
+    std::string every;
+    for (std::size_t i = 0; i < paths.size(); ++i) every += "\n  " + paths[i] + ": " + mutants[i].description;
+    ADD_FAILURE() << "not a one-line message about one module: " << line << "\nthe modules' damage:" << every;
   }
   const auto described = nlohmann::json::parse(run.out, nullptr, false);
   ASSERT_TRUE(described.is_array()) << "describe printed no JSON array";
@@ -151,9 +167,9 @@ TEST(HostMutation, DamagedModulesAreDescribedAndCheckedOrRefusedInOneLine) {
         }
         if (std::string(verb) == "check") {
           EXPECT_TRUE(run.err.empty()) << run.err;
-          expect_check_lines(run.out, some, faulty);
+          expect_check_lines(run.out, some, their, faulty);
         } else {
-          expect_describe_output(run, some, refused);
+          expect_describe_output(run, some, their, refused);
         }
         if (first == 0) {
           // The same copies, each in a worker: the same answers.
