@@ -21,7 +21,11 @@ void print_end(const std::string* module, const ModuleEnd& end) {
 // The line is written by a thread of its own, started beforehand: the thread
 // that ran into the module's fault may have no stack left to format it on,
 // and one that hangs in an entry routine holds the loader's lock, without
-// which no new thread starts. The same thread keeps the time limit.
+// which no new thread starts. The same thread keeps the time limit, and it
+// ends the process itself with the run's exit code: the faulting thread may
+// not live to do so (Wine 10 ends a thread whose stack overflow handling
+// reaches the stack's last page, and a process whose last thread returns
+// ends with that thread's code).
 struct Reporter {
   HANDLE asked = nullptr;   // a fault to report
   HANDLE rearm = nullptr;   // the time limit was set or taken away
@@ -51,8 +55,8 @@ struct Reporter {
       }
       print_end(r.module, r.end);
       SetEvent(r.done);
-      if (woke == WAIT_TIMEOUT) TerminateProcess(GetCurrentProcess(), exit_timed_out);
-      return 0;
+      TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exit_code_of(r.end)));
+      for (;;) Sleep(INFINITE);
     }
   }
 };
@@ -116,7 +120,7 @@ void module_ended(const ModuleEnd& end) {
     TerminateProcess(GetCurrentProcess(), end.kind == EndKind::bad_host_call ? exit_crashed : end.code);
     for (;;) Sleep(INFINITE);
   }
-  const UINT code = end.kind == EndKind::hang ? exit_timed_out : exit_crashed;
+  const UINT code = static_cast<UINT>(exit_code_of(end));
   if (reporter.asked != nullptr) {
     reporter.end = end;
     reporter.module = current_module();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "tests/support/verb_runner.h"
@@ -29,6 +30,15 @@ std::vector<std::string> lines_of(const nlohmann::json& document) {
   return out;
 }
 
+// Lines as two runs must agree on them: an address in a module as its offset
+// within the 64 KiB unit the loader maps modules on, since the same module may
+// be mapped at another base in each process (Wine 10 does so).
+std::vector<std::string> wherever_mapped(std::vector<std::string> lines) {
+  static const std::regex address(" at 0x[0-9A-F]{4}([0-9A-F]{4})\\b");
+  for (std::string& line : lines) line = std::regex_replace(line, address, " at 0x....$1");
+  return lines;
+}
+
 TEST(CiReports, JsonAndJunitHoldWhatTheLinesSay) {
   const fs::path dir = scratch("reports");
   const std::string junit = text_of(dir / "check.xml");
@@ -45,7 +55,8 @@ TEST(CiReports, JsonAndJunitHoldWhatTheLinesSay) {
   EXPECT_EQ(document["exit_code"], 3);
   EXPECT_EQ(document["exit_meaning"], "a module's code crashed, overflowed its stack or ended the process");
   ASSERT_EQ(document["modules"].size(), 3u);
-  EXPECT_EQ(lines_of(document), lines(text.out));  // the lines hold no control characters here
+  // The lines hold no control characters here.
+  EXPECT_EQ(wherever_mapped(lines_of(document)), wherever_mapped(lines(text.out)));
   const std::string verdicts[] = {"ok", "faults", "faults"};
   const int codes[] = {0, 1, 3};
   std::vector<std::vector<std::string>> faults(3);
@@ -65,6 +76,7 @@ TEST(CiReports, JsonAndJunitHoldWhatTheLinesSay) {
   const auto& crash = document["modules"][2]["findings"].back();
   EXPECT_EQ(crash["id"], "crash-in-entry-routine");
   EXPECT_EQ(crash["stage"], "entry-routine");
+  EXPECT_TRUE(std::regex_search(crash["text"].get<std::string>(), std::regex(" at 0x[0-9A-F]{8}$"))) << crash;
   EXPECT_TRUE(document["modules"][1]["findings"][0]["stage"].is_null());
 
   const fs::path xml = dir / "check.xml";
