@@ -21,12 +21,21 @@ own_prefix=$scratch/prefix
 "$root/scripts/wine-run" --prepare "$own_prefix" 2>/dev/null &
 preparing=$!
 # Run as root (as CI is), the sandbox is tried as another user too, which
-# needs a user namespace, and a prefix of that user's own.
+# needs a user namespace, and a prefix of that user's own. That user may not
+# reach the project's folder (a clone in root's home), so it gets copies of
+# the launcher, the program and a module in a folder of its own.
 other=()
 if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
-  other=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups env HOME="$scratch/other")
-  mkdir -p "$scratch/other" && chown nobody "$scratch/other"
-  "${other[@]}" "$root/scripts/wine-run" --prepare "$scratch/other/prefix" 2>/dev/null &
+  other_root=$(mktemp -d /tmp/kel-sandbox-other.XXXXXXXX)
+  trap 'rm -rf "$other_root"' EXIT
+  mkdir -p "$other_root/tree/scripts" "$other_root/tree/dist/tools" "$other_root/home"
+  cp "$root/scripts/gauge-host" "$root/scripts/wine-run" "$other_root/tree/scripts/"
+  cp "$exe" "$other_root/tree/dist/tools/gauge-host.exe"
+  cp "$sound" "$other_root/sound.gau"
+  chmod -R a+rX "$other_root" && chown nobody "$other_root/home"
+  other=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups
+    env HOME="$other_root/home" GAUGE_HOST_EXE="$other_root/tree/dist/tools/gauge-host.exe")
+  "${other[@]}" "$other_root/tree/scripts/wine-run" --prepare "$other_root/home/prefix" 2>/dev/null &
   preparing_other=$!
 fi
 
@@ -175,11 +184,12 @@ run dash -- render "$sound" -o -
 if [ ${#other[@]} -gt 0 ]; then
   wait "$preparing_other" || fail "could not make a Wine prefix as user nobody"
   set +e
-  (cd "$scratch/other" && "${other[@]}" GAUGE_WINE_PREFIX="$scratch/other/prefix" "$host" render "$sound" -o out.png \
+  (cd "$other_root/home" && "${other[@]}" GAUGE_WINE_PREFIX="$other_root/home/prefix" \
+    "$other_root/tree/scripts/gauge-host" render "$other_root/sound.gau" -o out.png \
     >"$scratch/other.out" 2>"$scratch/other.err" </dev/null)
   status=$?
   set -e
-  [ "$status" -eq 0 ] && [ -s "$scratch/other/out.png" ] || fail "as user nobody: exit $status, $(err other)"
+  [ "$status" -eq 0 ] && [ -s "$other_root/home/out.png" ] || fail "as user nobody: exit $status, $(err other)"
 fi
 
 # No sandbox to be had: one line, exit 1, nothing run; --no-sandbox runs.
