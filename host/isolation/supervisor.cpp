@@ -169,9 +169,18 @@ class Worker {
 
 unsigned workers_at_once(const IsolationOptions& options) {
   if (options.side_by_side != 0) return std::min(options.side_by_side, most_workers);
-  SYSTEM_INFO system = {};
-  GetSystemInfo(&system);
-  return std::clamp<unsigned>(system.dwNumberOfProcessors, 1, most_workers);
+  // The processors this process may run on (the workers inherit them), not
+  // the machine's: a run held to two processors queues its workers on two.
+  DWORD_PTR mine = 0, machine = 0;
+  unsigned processors = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &mine, &machine))
+    for (; mine != 0; mine &= mine - 1) ++processors;
+  if (processors == 0) {
+    SYSTEM_INFO system = {};
+    GetSystemInfo(&system);
+    processors = system.dwNumberOfProcessors;
+  }
+  return std::clamp<unsigned>(processors, 1, most_workers);
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int runs = 7;
-constexpr double ratio_target = 4.0;
 
 // Seconds for one whole run of the program; fails loudly when the check
 // itself does not pass, since a figure for a failing run means nothing.
@@ -33,6 +32,43 @@ double timed_check(const std::vector<std::string>& arguments) {
   return seconds;
 }
 
+unsigned processors_in(DWORD_PTR mask) {
+  unsigned n = 0;
+  for (; mask != 0; mask &= mask - 1) ++n;
+  return n;
+}
+
+DWORD_PTR lowest_two(DWORD_PTR mask) {
+  const DWORD_PTR first = mask & (~mask + 1);
+  const DWORD_PTR rest = mask & ~first;
+  return first | (rest & (~rest + 1));
+}
+
+// Alternating isolated and in-process runs on the processors of `mask`;
+// prints their medians and their ratio against `target`.
+void measure(const std::vector<std::string>& isolated, const std::vector<std::string>& in_process,
+                    DWORD_PTR mask, double target) {
+  if (!SetProcessAffinityMask(GetCurrentProcess(), mask)) {
+    std::fprintf(stderr, "isolation bench: cannot run on processors %#lx: error %lu\n",
+                 static_cast<unsigned long>(mask), GetLastError());
+    std::exit(1);
+  }
+  timed_check(isolated);  // a first run starts Wine's server and fills the caches
+  std::vector<double> apart, together;
+  for (int i = 0; i < runs; ++i) {
+    apart.push_back(timed_check(isolated));
+    together.push_back(timed_check(in_process));
+  }
+  const double a = median(apart), t = median(together);
+  std::printf(
+      "check of the %zu shipped modules, median of %d runs on %u processor(s):\n"
+      "  each module in a worker of its own  %7.3f s\n"
+      "  all in one process (--in-process)   %7.3f s\n"
+      "  isolation costs %.2f times the time (target: at most %.0f) %s\n",
+      shipped_modules().size(), runs, processors_in(mask), a, t, a / t, target,
+      a / t <= target ? "ok" : "OVER");
+}
+
 }  // namespace
 
 int main() {
@@ -45,21 +81,12 @@ int main() {
   std::vector<std::string> in_process = isolated;
   in_process.insert(in_process.begin() + 1, "--in-process");
 
-  timed_check(isolated);  // a first run starts Wine's server and fills the caches
-  std::vector<double> apart, together;
-  for (int i = 0; i < runs; ++i) {
-    apart.push_back(timed_check(isolated));
-    together.push_back(timed_check(in_process));
-  }
-  const double a = median(apart), t = median(together);
-  SYSTEM_INFO system = {};
-  GetSystemInfo(&system);
-  std::printf(
-      "check of the %zu shipped modules, median of %d runs on %lu processor(s):\n"
-      "  each module in a worker of its own  %7.3f s\n"
-      "  all in one process (--in-process)   %7.3f s\n"
-      "  isolation costs %.2f times the time (target: at most %.0f) %s\n",
-      shipped_modules().size(), runs, static_cast<unsigned long>(system.dwNumberOfProcessors), a, t, a / t,
-      ratio_target, a / t <= ratio_target ? "ok" : "OVER");
+  // Workers inherit the program's processors, which inherits the bench's:
+  // the whole machine first, then the first two of them, as on a small
+  // machine where the workers queue for processors.
+  DWORD_PTR mask = 0, system_mask = 0;
+  GetProcessAffinityMask(GetCurrentProcess(), &mask, &system_mask);
+  measure(isolated, in_process, mask, 4.0);
+  if (processors_in(mask) > 2) measure(isolated, in_process, lowest_two(mask), 6.0);
   return 0;
 }
