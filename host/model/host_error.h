@@ -17,6 +17,12 @@ class HostError : public std::runtime_error {
   const std::string& file() const { return file_; }
   // What is wrong, without the file's name.
   const std::string& fault() const { return fault_; }
+  // The message, without `file`'s name in front where it starts with it: a
+  // finding about that file names it already.
+  std::string text_without(const std::string& file) const {
+    const std::string text = what();
+    return text.starts_with(file + ": ") ? text.substr(file.size() + 2) : text;
+  }
 
  private:
   std::string file_;

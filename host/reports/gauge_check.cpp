@@ -201,7 +201,8 @@ class Checker {
           try {
             session.update();
           } catch (const HostError& error) {
-            fault(FindingId::drawing_failed, "cannot draw the gauge at value " + value_text(v) + ": " + without_path(error));
+            fault(FindingId::drawing_failed,
+                  "cannot draw the gauge at value " + value_text(v) + ": " + error.text_without(gauge_.path()));
             pictures_sound_ = false;
           }
           continue;
@@ -225,12 +226,6 @@ class Checker {
   static std::string value_text(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", v);
-    return text;
-  }
-
-  std::string without_path(const HostError& error) const {
-    std::string text = error.what();
-    if (text.starts_with(gauge_.path() + ": ")) text.erase(0, gauge_.path().size() + 2);
     return text;
   }
 
@@ -268,11 +263,6 @@ std::vector<double> telling_values(const GaugeModel& gauge) {
 }
 
 void check_module(const std::string& path, const FindingSink& sink) {
-  const auto refused = [&](const std::string& what) {
-    std::string text = what;
-    if (text.starts_with(path + ": ")) text.erase(0, path.size() + 2);
-    return text;
-  };
   try {
     // A module Windows would refuse, or run code of before its entry
     // routine, is not loaded: Wine would load it regardless.
@@ -281,7 +271,7 @@ void check_module(const std::string& path, const FindingSink& sink) {
     const LoadedGauge gauge(path);
     Checker(gauge, sink).run();
   } catch (const HostError& error) {
-    sink({FindingId::module_refused, refused(error.what())});
+    sink({FindingId::module_refused, error.text_without(path)});
   } catch (const std::exception& error) {
     sink({FindingId::host_failure, "the host could not check it: " + std::string(error.what())});
   }

@@ -50,7 +50,7 @@ bool check_image_requests(const std::string& path, SystemLibraries& system,
       const ExportList* exports = system.find(library.name);
       if (!exports) {
         fault(FindingId::import_unresolved, "imports from " + shown(library.name) +
-                                       ", which is not a library of the system: the module would not load");
+                                                ", which is not a library of the system: the module would not load");
         sound = false;
         continue;
       }
@@ -58,28 +58,25 @@ bool check_image_requests(const std::string& path, SystemLibraries& system,
       for (const ImportedFunction& f : library.functions)
         if (!exports->exports(f)) missing.push_back(&f);
       if (!missing.empty()) {
-        fault(FindingId::import_unresolved, "imports " + function_list(library, missing) + ", which " + shown(library.name) +
-                                       " does not export: the module would not load");
+        fault(FindingId::import_unresolved, "imports " + function_list(library, missing) + ", which " +
+                                                shown(library.name) + " does not export: the module would not load");
         sound = false;
       }
     }
   } catch (const HostError& error) {
-    std::string text = error.what();
-    if (text.starts_with(path + ": ")) text.erase(0, path.size() + 2);
-    fault(FindingId::import_unresolved, "the import directory cannot be read: " + text);
+    fault(FindingId::import_unresolved, "the import directory cannot be read: " + error.text_without(path));
     sound = false;
   }
   try {
     const std::vector<std::uint32_t> callbacks = read_tls_callbacks(module->image());
     if (!callbacks.empty()) {
-      fault(FindingId::tls_callback, "the TLS directory names " + std::to_string(callbacks.size()) + " callback(s), first at " +
-                                hex(callbacks.front()) + ": code the loader runs before the entry routine");
+      fault(FindingId::tls_callback, "the TLS directory names " + std::to_string(callbacks.size()) +
+                                         " callback(s), first at " + hex(callbacks.front()) +
+                                         ": code the loader runs before the entry routine");
       sound = false;
     }
   } catch (const HostError& error) {
-    std::string text = error.what();
-    if (text.starts_with(path + ": ")) text.erase(0, path.size() + 2);
-    fault(FindingId::tls_callback, "the TLS directory cannot be read: " + text);
+    fault(FindingId::tls_callback, "the TLS directory cannot be read: " + error.text_without(path));
     sound = false;
   }
   return sound;
