@@ -51,9 +51,11 @@ struct BitmapsResult {
   }
   void check() const {
     std::set<std::pair<std::uint32_t, bool>> seen;
-    for (const Bitmap& b : bitmaps)
+    for (const Bitmap& b : bitmaps) {
       if (b.id > max_bitmap_id || !seen.insert({b.id, b.see_through}).second)
         throw HostError("bitmap " + std::to_string(b.id) + " twice or out of range");
+      b.picture.check();
+    }
   }
 };
 
@@ -108,12 +110,7 @@ int bitmaps(const VerbOptions& options) {
   std::vector<File> files;
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const Bitmap& b : std::get<BitmapsResult>(result).bitmaps) {
-    Image picture;
-    try {
-      picture = picture_of(b.picture);
-    } catch (const HostError& error) {
-      return print_failure(malformed(module, error.what()));
-    }
+    const Image picture = picture_of(b.picture);
     const std::string name = std::to_string(b.id) + (b.see_through ? "" : "-root") + ".png";
     files.push_back({join_as_given(out_dir, name), encode_png(picture, b.see_through ? PngBlack::transparent
                                                                                       : PngBlack::opaque)});

@@ -20,8 +20,6 @@ const char* verdict_name(Verdict verdict) {
   return "faults";
 }
 
-const char* level_name(Level level) { return level == Level::fault ? "fault" : "note"; }
-
 std::string attribute(const char* name, const std::string& value) {
   return std::string(" ") + name + "=\"" + xml_data(value) + "\"";
 }

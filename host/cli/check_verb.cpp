@@ -44,8 +44,6 @@ constexpr const char* help_head =
     "                   holds the report above)\n"
     "Finding ids:\n";
 
-const char* level_name(Level level) { return level == Level::fault ? "fault" : "note"; }
-
 const std::string& help() {
   static const std::string text = [] {
     std::string t = help_head;

@@ -68,6 +68,9 @@ struct ClickResult {
   void fields(Io& io) {
     io(variables_read, tooltip, cursor, area, events, variables, picture);
   }
+  void check() const {
+    if (picture) picture->check();
+  }
 };
 
 ClickResult click_work(const LoadedGauge& gauge, const ClickRequest& request) {
@@ -159,15 +162,9 @@ int click(const VerbOptions& options) {
   const auto result = result_of<ClickResult>("click", module, outcome);
   if (const Failure* failure = std::get_if<Failure>(&result)) return print_failure(*failure);
   const ClickResult& clicked = std::get<ClickResult>(result);
+  if (request.picture && !clicked.picture) return print_failure(malformed(module, "no picture"));
   std::optional<Image> picture;
-  try {
-    if (request.picture) {
-      if (!clicked.picture) throw HostError("no picture");
-      picture = picture_of(*clicked.picture);
-    }
-  } catch (const HostError& error) {
-    return print_failure(malformed(module, error.what()));
-  }
+  if (request.picture) picture = picture_of(*clicked.picture);
   for (const std::string& warning : unread_variable_warnings("click", module, clicked.variables_read, request.sets))
     std::fprintf(stderr, "%s\n", warning.c_str());
   std::fputs(click_report(request, clicked).c_str(), to_standard_output ? stderr : stdout);

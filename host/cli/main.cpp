@@ -10,6 +10,8 @@
 #include "host/cli/last_word.h"
 #include "host/cli/module_jobs.h"
 #include "host/cli/verbs.h"
+#include "host/isolation/crash_report.h"
+#include "host/isolation/module_end.h"
 #include "host/isolation/worker.h"
 #include "host/isolation/crash_report.h"
 #include "host/model/exit_codes.h"
@@ -80,7 +82,7 @@ int main(int argc, char** argv) {
     try {
       gauge_host::cli::work(worker.job(), worker.answer());
     } catch (const gauge_host::EntryRoutineException& entry) {
-      worker.module_ended(gauge_host::end_of(entry));
+      gauge_host::module_ended(gauge_host::end_of(entry));
     }
     worker.finish();
   }

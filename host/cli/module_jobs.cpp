@@ -38,9 +38,7 @@ void answer_errors(const Job& job, AnswerSink& answer, const std::function<void(
 void run_module_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
                      const std::function<void(std::size_t index, JobOutcome& outcome)>& each) {
   if (!options.in_process) return run_jobs(jobs, options, each);
-  std::vector<std::string> modules;
-  for (const Job& job : jobs) modules.push_back(job.module);
-  const HeldModules held(modules);
+  const HeldModules held(jobs);
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     JobOutcome outcome;
     AnswerCollector collector;

@@ -1,5 +1,7 @@
 #include <cstdio>
 #include <set>
+#include <string>
+#include <string_view>
 
 #include "host/cli/module_jobs.h"
 #include "host/cli/preview_leftovers.h"
@@ -68,30 +70,26 @@ int preview(const VerbOptions& options) {
   int code = exit_sound, failed = 0, pictures = 0;
   run_module_jobs(jobs, options.isolation, [&](std::size_t index, JobOutcome& outcome) {
     const std::string& module = jobs[index].module;
-    // One line for each module not shown; its section says the same.
-    const auto refused = [&](const Failure& failure, const std::string& why) {
+    // One line for each module not shown; its section says the same,
+    // without the program's name in front.
+    const auto refused = [&](const Failure& failure) {
+      constexpr std::string_view program = "gauge-host: ";
+      std::string why = failure.line;
+      if (why.starts_with(program)) why.erase(0, program.size());
       print_failure(failure);
       sections.push_back(preview_failed_section(module, why));
       code = worst(code, failure.code);
       ++failed;
     };
     const auto result = result_of<PreviewResult>("preview", module, outcome);
-    if (const Failure* failure = std::get_if<Failure>(&result)) {
-      std::string why = failure->line;
-      if (why.starts_with("gauge-host: ")) why.erase(0, 12);
-      return refused(*failure, why);
-    }
+    if (const Failure* failure = std::get_if<Failure>(&result)) return refused(*failure);
     const PreviewResult& drawn = std::get<PreviewResult>(result);
-    if (drawn.refusal) {
-      const std::string why = module + ": " + printable(*drawn.refusal);
-      return refused({"gauge-host: " + why, exit_fault}, why);
-    }
+    if (drawn.refusal) return refused({"gauge-host: " + module + ": " + printable(*drawn.refusal), exit_fault});
     PreviewSection section;
     try {
       section = preview_section(module, names.stem_for(module, keys_of(drawn)), drawn);
     } catch (const HostError& error) {
-      const Failure failure = malformed(module, error.what());
-      return refused(failure, failure.line.substr(12));
+      return refused(malformed(module, error.what()));
     }
     for (const PreviewFile& file : section.files) {
       write_file_whole(join_as_given(out, file.name), file.png);

@@ -40,6 +40,7 @@ struct RenderResult {
   void fields(Io& io) {
     io(variables_read, picture);
   }
+  void check() const { picture.check(); }
 };
 
 RenderResult render_work(const LoadedGauge& gauge, const RenderRequest& request) {
@@ -64,12 +65,7 @@ int render(const VerbOptions& options) {
   const auto result = result_of<RenderResult>("render", module, outcome);
   if (const Failure* failure = std::get_if<Failure>(&result)) return print_failure(*failure);
   const RenderResult& rendered = std::get<RenderResult>(result);
-  Image picture;
-  try {
-    picture = picture_of(rendered.picture);
-  } catch (const HostError& error) {
-    return print_failure(malformed(module, error.what()));
-  }
+  const Image picture = picture_of(rendered.picture);
   for (const std::string& line : unread_variable_warnings("render", module, rendered.variables_read, request.sets))
     std::fprintf(stderr, "%s\n", line.c_str());
   if (to_standard_output) return write_standard_output(encode_png(picture));

@@ -75,9 +75,8 @@ enum class RecordKind : std::uint32_t { started = 1, finding, result, error, don
 
 std::string encode_record(RecordKind kind, std::string_view payload);
 
-// Hands every whole record in `bytes` to `into` and returns how many bytes
-// they took; stops early at a record cut short and after `done`. Throws
-// WireError on anything that is no record at all.
-std::size_t decode_records(std::string_view bytes, AnswerSink& into, bool& started);
+// Hands one whole record, its kind and its payload, to `into` (`started`
+// for the start record). Throws WireError on anything that is no record.
+void decode_record(std::uint32_t kind, std::string_view payload, AnswerSink& into, bool& started);
 
 }  // namespace gauge_host

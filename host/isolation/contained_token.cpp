@@ -11,14 +11,9 @@
 namespace gauge_host {
 namespace {
 
-[[noreturn]] void cannot(const char* what) {
-  throw HostError(std::string("cannot start a worker process: ") + what + " failed (error " +
-                  std::to_string(GetLastError()) + ")");
-}
-
 std::vector<unsigned char> sid_from(const wchar_t* text) {
   PSID sid = nullptr;
-  if (!ConvertStringSidToSidW(text, &sid)) cannot("ConvertStringSidToSid");
+  if (!ConvertStringSidToSidW(text, &sid)) cannot_start_worker("ConvertStringSidToSid");
   const auto* bytes = static_cast<const unsigned char*>(sid);
   std::vector<unsigned char> copy(bytes, bytes + GetLengthSid(sid));
   LocalFree(sid);
@@ -29,13 +24,13 @@ std::vector<unsigned char> token_part(HANDLE token, TOKEN_INFORMATION_CLASS whic
   DWORD size = 0;
   GetTokenInformation(token, which, nullptr, 0, &size);
   std::vector<unsigned char> bytes(size);
-  if (size == 0 || !GetTokenInformation(token, which, bytes.data(), size, &size)) cannot("GetTokenInformation");
+  if (size == 0 || !GetTokenInformation(token, which, bytes.data(), size, &size)) cannot_start_worker("GetTokenInformation");
   return bytes;
 }
 
 std::wstring sid_text(PSID sid) {
   wchar_t* text = nullptr;
-  if (!ConvertSidToStringSidW(sid, &text)) cannot("ConvertSidToStringSid");
+  if (!ConvertSidToStringSidW(sid, &text)) cannot_start_worker("ConvertSidToStringSid");
   std::wstring copy = text;
   LocalFree(text);
   return copy;
@@ -43,21 +38,20 @@ std::wstring sid_text(PSID sid) {
 
 }  // namespace
 
-bool system_contains_tokens() {
-  // Wine's ntdll says what it is; Windows' does not.
-  static const bool windows = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr;
-  return windows;
+void cannot_start_worker(const char* what) {
+  throw HostError(std::string("cannot start a worker process: ") + what + " failed (error " +
+                  std::to_string(GetLastError()) + ")");
 }
 
 ContainedIdentity::ContainedIdentity() {
   unsigned a = 0, b = 0;
-  if (rand_s(&a) != 0 || rand_s(&b) != 0) cannot("rand_s");
+  if (rand_s(&a) != 0 || rand_s(&b) != 0) cannot_start_worker("rand_s");
   own_sid_ = sid_from((L"S-1-5-5-" + std::to_wstring(a) + L"-" + std::to_wstring(b)).c_str());
 
   HANDLE own = nullptr;
   if (!OpenProcessToken(GetCurrentProcess(),
                         TOKEN_DUPLICATE | TOKEN_QUERY | TOKEN_ASSIGN_PRIMARY | TOKEN_ADJUST_DEFAULT, &own))
-    cannot("OpenProcessToken");
+    cannot_start_worker("OpenProcessToken");
   const Handle own_token(own);
 
   // Restricting SIDs: those the user already has, so that reading what the
@@ -79,13 +73,13 @@ ContainedIdentity::ContainedIdentity() {
   HANDLE restricted = nullptr;
   if (!CreateRestrictedToken(own, DISABLE_MAX_PRIVILEGE, 1, &disabled, 0, nullptr,
                              static_cast<DWORD>(restricting.size()), restricting.data(), &restricted))
-    cannot("CreateRestrictedToken");
+    cannot_start_worker("CreateRestrictedToken");
   token_ = Handle(restricted);
 
   std::vector<unsigned char> low = sid_from(L"S-1-16-4096");
   TOKEN_MANDATORY_LABEL label = {{low.data(), SE_GROUP_INTEGRITY}};
   if (!SetTokenInformation(restricted, TokenIntegrityLevel, &label, sizeof label + GetLengthSid(low.data())))
-    cannot("SetTokenInformation (integrity level)");
+    cannot_start_worker("SetTokenInformation (integrity level)");
 
   // Its process and thread: everything to its own identity, nothing to the
   // owner beyond reading the rights, and labelled low so that nothing lower
@@ -93,7 +87,7 @@ ContainedIdentity::ContainedIdentity() {
   const std::wstring sddl =
       L"D:(A;;GA;;;" + sid_text(own_sid_.data()) + L")(A;;RC;;;OW)S:(ML;;NWNRNX;;;LW)";
   if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor_, nullptr))
-    cannot("ConvertStringSecurityDescriptorToSecurityDescriptor");
+    cannot_start_worker("ConvertStringSecurityDescriptorToSecurityDescriptor");
   objects_ = {sizeof objects_, descriptor_, FALSE};
 }
 

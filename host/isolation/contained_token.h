@@ -35,8 +35,8 @@ class ContainedIdentity {
   SECURITY_ATTRIBUTES objects_ = {};
 };
 
-// False where the system keeps no integrity levels or restricted tokens of
-// its own (Wine): there a worker runs with the supervisor's token.
-bool system_contains_tokens();
+// Throws the HostError of a worker that cannot be started because the
+// system call `what` failed.
+[[noreturn]] void cannot_start_worker(const char* what);
 
 }  // namespace gauge_host

@@ -55,8 +55,7 @@ struct Reporter {
       }
       print_end(r.module, r.end);
       SetEvent(r.done);
-      TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exit_code_of(r.end)));
-      for (;;) Sleep(INFINITE);
+      end_this_process(static_cast<std::uint32_t>(exit_code_of(r.end)));
     }
   }
 };
@@ -117,8 +116,7 @@ void module_ended(const ModuleEnd& end) {
     status->address = end.address;
     status->detail = end.host_entry;
     status->end = static_cast<std::uint32_t>(end.kind);
-    TerminateProcess(GetCurrentProcess(), end.kind == EndKind::bad_host_call ? exit_crashed : end.code);
-    for (;;) Sleep(INFINITE);
+    end_this_process(end.kind == EndKind::bad_host_call ? exit_crashed : end.code);
   }
   const UINT code = static_cast<UINT>(exit_code_of(end));
   if (reporter.asked != nullptr) {
@@ -129,8 +127,12 @@ void module_ended(const ModuleEnd& end) {
   } else {
     print_end(current_module(), end);
   }
+  end_this_process(code);
+}
+
+void end_this_process(std::uint32_t code) {
   TerminateProcess(GetCurrentProcess(), code);
-  for (;;) Sleep(INFINITE);
+  for (;;) Sleep(INFINITE);  // TerminateProcess of its own process does not return
 }
 
 }  // namespace gauge_host

@@ -6,6 +6,8 @@
 // time). Neither starts a debugger or shows a dialog.
 #pragma once
 
+#include <cstdint>
+
 #include "host/isolation/module_end.h"
 #include "host/isolation/worker_status.h"
 
@@ -24,5 +26,8 @@ void stop_time_limit();
 
 // Ends the process as described above.
 [[noreturn]] void module_ended(const ModuleEnd& end);
+
+// Ends this process at once with `code`, whatever its other threads do.
+[[noreturn]] void end_this_process(std::uint32_t code);
 
 }  // namespace gauge_host

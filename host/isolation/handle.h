@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
 #include <utility>
 
 namespace gauge_host {
@@ -30,5 +33,17 @@ class Handle {
  private:
   HANDLE h_ = nullptr;
 };
+
+// Writes all of `bytes` to a pipe or file, in pieces the system takes at
+// once; false when a write fails (the other end is gone).
+inline bool write_whole(HANDLE to, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
+    if (!WriteFile(to, bytes.data(), piece, &written, nullptr) || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
 
 }  // namespace gauge_host

@@ -4,9 +4,9 @@
 
 namespace gauge_host {
 
-HeldModules::HeldModules(const std::vector<std::string>& paths) {
-  for (const std::string& path : paths) {
-    Handle file(CreateFileW(wide_from_utf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+HeldModules::HeldModules(const std::vector<Job>& jobs) {
+  for (const Job& job : jobs) {
+    Handle file(CreateFileW(wide_from_utf8(job.module).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file) held_.push_back(std::move(file));
   }

@@ -4,17 +4,17 @@
 // load, whatever rights it has to the file.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "host/isolation/handle.h"
+#include "host/isolation/job.h"
 
 namespace gauge_host {
 
 class HeldModules {
  public:
   // A path that cannot be opened is left to the worker, which says why.
-  explicit HeldModules(const std::vector<std::string>& paths);
+  explicit HeldModules(const std::vector<Job>& jobs);
 
  private:
   std::vector<Handle> held_;

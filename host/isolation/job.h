@@ -1,10 +1,9 @@
 // One verb's work on one module, as the supervisor hands it to a worker:
 // the verb, the module, and the verb's own request record, encoded by the
-// verb (see codec.h).
+// verb (see codec.h), and encoded itself the same way.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace gauge_host {
 
@@ -18,8 +17,5 @@ struct Job {
     io(verb, module, request);
   }
 };
-
-std::string encode_job(const Job& job);
-Job decode_job(std::string_view bytes);  // throws WireError
 
 }  // namespace gauge_host

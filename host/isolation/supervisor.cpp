@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "host/isolation/answer_reader.h"
+#include "host/isolation/codec.h"
 #include "host/isolation/held_modules.h"
 #include "host/isolation/wire.h"
 #include "host/isolation/worker_process.h"
@@ -47,7 +48,7 @@ class Worker {
         reader_(byte_limit),
         created_at_(GetTickCount64()) {
     WireWriter request;
-    request.text(encode_job(job));
+    request.text(encode(job));
     process_.send(request.bytes());  // a worker gone already says how by its end
   }
 
@@ -187,9 +188,7 @@ unsigned workers_at_once(const IsolationOptions& options) {
 
 void run_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
               const std::function<void(std::size_t index, JobOutcome& outcome)>& each) {
-  std::vector<std::string> modules;
-  for (const Job& job : jobs) modules.push_back(job.module);
-  const HeldModules held(modules);
+  const HeldModules held(jobs);
   const unsigned slots = workers_at_once(options);
   const std::size_t byte_limit = std::min(answer_limit, answers_budget / slots);
   // Outcomes wait here for those before them; with the workers running they

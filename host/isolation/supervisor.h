@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/isolation/answer_reader.h"
+#include "host/isolation/answer.h"
 #include "host/isolation/answer.h"
 #include "host/isolation/job.h"
 #include "host/isolation/module_end.h"

@@ -7,16 +7,14 @@
 #include <exception>
 
 #include "host/isolation/codec.h"
+#include "host/isolation/handle.h"
 #include "host/isolation/crash_report.h"
 #include "host/model/exit_codes.h"
 
 namespace gauge_host {
 namespace {
 
-[[noreturn]] void stop(int code) {
-  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
-  for (;;) Sleep(INFINITE);
-}
+[[noreturn]] void stop(int code) { end_this_process(static_cast<std::uint32_t>(code)); }
 
 HANDLE handle_from(const std::string& text) {
   char* end = nullptr;
@@ -26,13 +24,7 @@ HANDLE handle_from(const std::string& text) {
 }
 
 void write_all(HANDLE pipe, std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
-    // The supervisor is gone: nobody is left to answer.
-    if (!WriteFile(pipe, bytes.data(), chunk, &written, nullptr) || written == 0) stop(exit_fault);
-    bytes.remove_prefix(written);
-  }
+  if (!write_whole(pipe, bytes)) stop(exit_fault);  // the supervisor is gone: nobody is left to answer
 }
 
 // A job is small: its module's path and the verb's few parameters.
@@ -89,7 +81,7 @@ WorkerChannel::WorkerChannel(const std::string& answer_handle, const std::string
   try {
     const std::uint32_t size = read_u32(requests);
     if (size > largest_job) stop(exit_usage);
-    job_ = decode_job(read_exactly(requests, size));
+    job_ = decode<Job>(read_exactly(requests, size));
   } catch (const WireError&) {
     stop(exit_usage);
   }
@@ -101,7 +93,5 @@ void WorkerChannel::finish() {
   sink.done();
   end_as_told(requests);
 }
-
-void WorkerChannel::module_ended(const ModuleEnd& end) { gauge_host::module_ended(end); }
 
 }  // namespace gauge_host

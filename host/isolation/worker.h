@@ -11,7 +11,6 @@
 
 #include "host/isolation/answer.h"
 #include "host/isolation/job.h"
-#include "host/isolation/module_end.h"
 
 namespace gauge_host {
 
@@ -30,9 +29,6 @@ class WorkerChannel {
 
   // Ends the answer (if the job did not) and the process.
   [[noreturn]] void finish();
-  // The module's code did not come back (the loader caught it): recorded
-  // for the supervisor, and the process ends.
-  [[noreturn]] void module_ended(const ModuleEnd& end);
 
  private:
   Job job_;

@@ -15,6 +15,7 @@
 #include "host/isolation/worker.h"
 #include "host/model/exit_codes.h"
 #include "host/model/host_error.h"
+#include "host/model/path_text.h"
 
 namespace gauge_host {
 namespace {
@@ -24,16 +25,11 @@ namespace {
 constexpr DWORD stop_wait_ms = 200;
 constexpr DWORD resumed_wait_ms = 2000;
 
-[[noreturn]] void cannot_start(const char* what) {
-  throw HostError(std::string("cannot start a worker process: ") + what + " failed (error " +
-                  std::to_string(GetLastError()) + ")");
-}
-
 std::wstring own_path() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD got = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (got == 0) cannot_start("GetModuleFileNameW");
+    if (got == 0) cannot_start_worker("GetModuleFileNameW");
     if (got < path.size()) {
       path.resize(got);
       return path;
@@ -42,8 +38,6 @@ std::wstring own_path() {
   }
 }
 
-std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
 std::wstring number(std::uintptr_t value) { return std::to_wstring(value); }
 
 // The job: one process (nothing it starts runs), no breakaway, no handles
@@ -51,7 +45,7 @@ std::wstring number(std::uintptr_t value) { return std::to_wstring(value); }
 // the job's last handle or an exception nothing handled.
 Handle make_job(const WorkerLimits& limits) {
   Handle job(CreateJobObjectW(nullptr, nullptr));
-  if (!job) cannot_start("CreateJobObject");
+  if (!job) cannot_start_worker("CreateJobObject");
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION info = {};
   info.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE |
                                           JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION |
@@ -59,7 +53,7 @@ Handle make_job(const WorkerLimits& limits) {
   info.BasicLimitInformation.ActiveProcessLimit = 1;
   info.ProcessMemoryLimit = static_cast<SIZE_T>(limits.memory_bytes);
   if (!SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &info, sizeof info))
-    cannot_start("SetInformationJobObject (limits)");
+    cannot_start_worker("SetInformationJobObject (limits)");
   JOBOBJECT_BASIC_UI_RESTRICTIONS ui = {};
   ui.UIRestrictionsClass = JOB_OBJECT_UILIMIT_DESKTOP | JOB_OBJECT_UILIMIT_DISPLAYSETTINGS |
                            JOB_OBJECT_UILIMIT_EXITWINDOWS | JOB_OBJECT_UILIMIT_GLOBALATOMS |
@@ -132,31 +126,31 @@ WorkerProcess::WorkerProcess(const WorkerLimits& limits) {
   answer_ = Handle(CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
                                     PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
                                     0, sizeof buffer_, 0, nullptr));
-  if (!answer_) cannot_start("CreateNamedPipe");
+  if (!answer_) cannot_start_worker("CreateNamedPipe");
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   Handle answer_end(CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inherit, OPEN_EXISTING, 0, nullptr));
-  if (!answer_end) cannot_start("opening the answer pipe");
+  if (!answer_end) cannot_start_worker("opening the answer pipe");
   read_done_ = Handle(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  if (!read_done_) cannot_start("CreateEvent");
+  if (!read_done_) cannot_start_worker("CreateEvent");
   // Connected already, by the open above; said so for the system's sake.
   OVERLAPPED connect = {};
   connect.hEvent = read_done_.get();
   if (!ConnectNamedPipe(answer_.get(), &connect) && GetLastError() != ERROR_PIPE_CONNECTED)
-    cannot_start("ConnectNamedPipe");
+    cannot_start_worker("ConnectNamedPipe");
 
   HANDLE request_read = nullptr, request_write = nullptr;
-  if (!CreatePipe(&request_read, &request_write, &inherit, 1 << 16)) cannot_start("CreatePipe");
+  if (!CreatePipe(&request_read, &request_write, &inherit, 1 << 16)) cannot_start_worker("CreatePipe");
   Handle request_end(request_read);
   request_ = Handle(request_write);
   SetHandleInformation(request_.get(), HANDLE_FLAG_INHERIT, 0);
 
   status_map_ = Handle(CreateFileMappingW(INVALID_HANDLE_VALUE, &inherit, PAGE_READWRITE, 0, sizeof(WorkerStatus), nullptr));
-  if (!status_map_) cannot_start("CreateFileMapping");
+  if (!status_map_) cannot_start_worker("CreateFileMapping");
   status_ = static_cast<WorkerStatus*>(MapViewOfFile(status_map_.get(), FILE_MAP_WRITE, 0, 0, sizeof(WorkerStatus)));
-  if (status_ == nullptr) cannot_start("MapViewOfFile");
+  if (status_ == nullptr) cannot_start_worker("MapViewOfFile");
   Handle nothing(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                              OPEN_EXISTING, 0, nullptr));
-  if (!nothing) cannot_start("opening NUL");
+  if (!nothing) cannot_start_worker("opening NUL");
 
   // Only these handles reach the worker, whatever else is inheritable here.
   HANDLE handed[] = {answer_end.get(), request_end.get(), status_map_.get(), nothing.get()};
@@ -164,9 +158,9 @@ WorkerProcess::WorkerProcess(const WorkerLimits& limits) {
   InitializeProcThreadAttributeList(nullptr, 1, 0, &list_size);
   std::vector<char> list_bytes(list_size);
   auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_bytes.data());
-  if (!InitializeProcThreadAttributeList(list, 1, 0, &list_size)) cannot_start("InitializeProcThreadAttributeList");
+  if (!InitializeProcThreadAttributeList(list, 1, 0, &list_size)) cannot_start_worker("InitializeProcThreadAttributeList");
   if (!UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handed, sizeof handed, nullptr, nullptr))
-    cannot_start("UpdateProcThreadAttribute");
+    cannot_start_worker("UpdateProcThreadAttribute");
   STARTUPINFOEXW startup = {};
   startup.StartupInfo.cb = sizeof startup;
   startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
@@ -176,7 +170,7 @@ WorkerProcess::WorkerProcess(const WorkerLimits& limits) {
   startup.lpAttributeList = list;
 
   static const std::wstring program = own_path();
-  std::wstring command = L"\"" + program + L"\" " + wide(worker_flag) + L" " +
+  std::wstring command = L"\"" + program + L"\" " + wide_from_utf8(worker_flag) + L" " +
                          number(reinterpret_cast<std::uintptr_t>(answer_end.get())) + L" " +
                          number(reinterpret_cast<std::uintptr_t>(status_map_.get()));
   PROCESS_INFORMATION started = {};
@@ -186,12 +180,12 @@ WorkerProcess::WorkerProcess(const WorkerLimits& limits) {
                                          identity.objects(), TRUE, flags, nullptr, nullptr, &startup.StartupInfo,
                                          &started);
   DeleteProcThreadAttributeList(list);
-  if (!made) cannot_start("CreateProcess");
+  if (!made) cannot_start_worker("CreateProcess");
   process_ = Handle(started.hProcess);
   thread_ = Handle(started.hThread);
   if (!AssignProcessToJobObject(job_.get(), process_.get())) {
     TerminateProcess(process_.get(), exit_fault);
-    cannot_start("AssignProcessToJobObject");
+    cannot_start_worker("AssignProcessToJobObject");
   }
   ResumeThread(thread_.get());
   // The block is the worker's to write now; the supervisor only reads it.
@@ -210,15 +204,7 @@ WorkerProcess::~WorkerProcess() {
   if (status_ != nullptr) UnmapViewOfFile(status_);
 }
 
-bool WorkerProcess::send(std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    if (!WriteFile(request_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) || written == 0)
-      return false;
-    bytes.remove_prefix(written);
-  }
-  return true;
-}
+bool WorkerProcess::send(std::string_view bytes) { return write_whole(request_.get(), bytes); }
 
 std::string_view WorkerProcess::take_answer(bool& ended) {
   DWORD got = 0;

@@ -18,25 +18,6 @@ void set(const std::string* new_module, StageMark mark) {
 
 }  // namespace
 
-bool StageMark::in_module_code() const {
-  switch (stage) {
-    case Stage::loading:
-    case Stage::startup:
-    case Stage::shutdown:
-    case Stage::service:
-    case Stage::value:
-    case Stage::vertical_value:
-    case Stage::click:
-    case Stage::unloading:
-      return true;
-    case Stage::host:
-    case Stage::reading:
-    case Stage::drawing:
-      return false;
-  }
-  return false;
-}
-
 FloatingPointControl::FloatingPointControl() {
   asm volatile("fnstcw %0" : "=m"(x87_));
   asm volatile("stmxcsr %0" : "=m"(sse_));

@@ -29,9 +29,6 @@ struct StageMark {
   Stage stage = Stage::host;
   std::uint32_t number = 0;
   std::uint32_t action = 0;
-
-  // True while the host waits for one of the module's own entries.
-  bool in_module_code() const;
 };
 
 // The current mark where another process can read it (a worker's status

@@ -49,6 +49,9 @@ enum class FindingId : std::uint32_t {
 
 enum class Level : std::uint32_t { fault, note };
 
+// As printed and in the reports: "fault" or "note".
+constexpr const char* level_name(Level level) { return level == Level::fault ? "fault" : "note"; }
+
 struct FindingKind {
   FindingId id;
   std::string_view name;  // as printed: "click-area-empty"

@@ -15,13 +15,16 @@ PictureRecord picture_record(const Image& image) {
   return record;
 }
 
-Image picture_of(const PictureRecord& record) {
-  const std::int64_t pixels = std::int64_t{record.width} * record.height;
-  if (record.width <= 0 || record.height <= 0 || pixels > largest_picture_pixels)
-    throw HostError("a picture of " + std::to_string(record.width) + " x " + std::to_string(record.height) +
-                    " pixels");
-  if (record.rgb.size() != static_cast<std::size_t>(pixels) * 3)
+void PictureRecord::check() const {
+  const std::int64_t pixels = std::int64_t{width} * height;
+  if (width <= 0 || height <= 0 || pixels > largest_picture_pixels)
+    throw HostError("a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+  if (rgb.size() != static_cast<std::size_t>(pixels) * 3)
     throw HostError("a picture whose pixels do not fill its size");
+}
+
+Image picture_of(const PictureRecord& record) {
+  record.check();
   Image image(record.width, record.height);
   for (int y = 0, i = 0; y < record.height; ++y)
     for (int x = 0; x < record.width; ++x, i += 3)

@@ -22,10 +22,12 @@ struct PictureRecord {
   void fields(Io& io) {
     io(width, height, rgb);
   }
+  // Throws HostError when the sizes do not hold together or pass the limit.
+  void check() const;
 };
 
 PictureRecord picture_record(const Image& image);
-// Throws HostError when the sizes do not hold together or pass the limit.
+// The picture, checked as above.
 Image picture_of(const PictureRecord& record);
 
 }  // namespace gauge_host
