@@ -123,9 +123,8 @@ ModuleCheck module_check(const std::string& module, const JobOutcome& outcome) {
                                   std::to_string(most_findings) + ", not shown"});
   if (outcome.end) {
     const ModuleEnd& end = *outcome.end;
-    const bool in_stage = end.kind != EndKind::answer_too_large && end.kind != EndKind::memory_limit;
     check.findings.push_back(
-        {end_finding_id(end), Level::fault, in_stage ? stage_id(end.stage.stage) : "", end_text(end)});
+        {end_finding_id(end), Level::fault, end_has_stage(end) ? stage_id(end.stage.stage) : "", end_text(end)});
     check.exit_code = exit_code_of(end);
   } else if (!outcome.answer.complete || outcome.answer.error) {
     check.findings.push_back({std::string(kind_of(FindingId::host_failure).name), Level::fault, "",

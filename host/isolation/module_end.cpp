@@ -131,6 +131,8 @@ std::string end_finding_id(const ModuleEnd& end) {
                                                  : "answer-too-large";
 }
 
+bool end_has_stage(const ModuleEnd& end) { return kind_id(end.kind) != nullptr; }
+
 int exit_code_of(const ModuleEnd& end) { return end.kind == EndKind::hang ? exit_timed_out : exit_crashed; }
 
 }  // namespace gauge_host

@@ -54,8 +54,11 @@ std::string end_text(const ModuleEnd& end);
 // module (none was current), "gauge-host: " and the above.
 std::string end_line(const std::string* module, const ModuleEnd& end);
 // Its id as check reports it: KIND-in-STAGE, answer-too-large,
-// answer-malformed or memory-limit; the text is end_text().
+// answer-malformed, service-table-changed or memory-limit; the text is
+// end_text().
 std::string end_finding_id(const ModuleEnd& end);
+// Whether that id names the stage (KIND-in-STAGE), so a report gives it.
+bool end_has_stage(const ModuleEnd& end);
 // 4 for a module that ran out of time, 3 for every other end.
 int exit_code_of(const ModuleEnd& end);
 

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "tests/support/verb_runner.h"
@@ -132,6 +133,12 @@ TEST(Containment, InProcessTheHostsOwnStateIsPutBackAfterEveryModule) {
                                      ": fault: service-table-changed: changed the host's service table, which the "
                                      "host has put back; its answer does not count"});
   EXPECT_EQ(lines_of(table.out, sound), std::vector<std::string>{sound + ": ok"});
+  // Its report names no stage: the table was found changed after the module ran.
+  const ProgramResult report =
+      run_host_lines({"check", "--in-process", "--format", "json", MODULE_kel_reach_table, sound});
+  EXPECT_TRUE(std::regex_search(report.out,
+                                std::regex(R"("id": "service-table-changed",\s*"level": "fault",\s*"stage": null,)")))
+      << report.out;
 
   // The working directory moved: the output still goes where it was asked.
   const fs::path dir = scratch("directory");
