@@ -6,8 +6,6 @@ namespace gauge_host {
 
 namespace {
 
-constexpr std::uint32_t import_directory = 1;  // IMAGE_DIRECTORY_ENTRY_IMPORT
-constexpr std::uint32_t tls_directory = 9;     // IMAGE_DIRECTORY_ENTRY_TLS
 constexpr std::uint32_t by_ordinal_flag = 0x80000000;  // IMAGE_ORDINAL_FLAG32
 
 // IMAGE_IMPORT_DESCRIPTOR
@@ -43,7 +41,7 @@ std::uint32_t address_of(const ModuleImage& image, std::uint32_t rva) {
 
 std::vector<ImportedLibrary> read_imports(const ModuleImage& image) {
   std::vector<ImportedLibrary> libraries;
-  const ImageDirectory& directory = image.layout().directory(import_directory);
+  const ImageDirectory& directory = image.layout().directory(import_directory_index);
   if (directory.rva == 0) return libraries;
   std::uint32_t functions = 0;
   for (std::uint32_t i = 0;; ++i) {
@@ -78,7 +76,7 @@ std::vector<ImportedLibrary> read_imports(const ModuleImage& image) {
 
 std::vector<std::uint32_t> read_tls_callbacks(const ModuleImage& image) {
   std::vector<std::uint32_t> callbacks;
-  const ImageDirectory& directory = image.layout().directory(tls_directory);
+  const ImageDirectory& directory = image.layout().directory(tls_directory_index);
   if (directory.rva == 0) return callbacks;
   const auto tls = image.read<TlsDirectory>(address_of(image, directory.rva), "TLS directory");
   if (tls.callbacks == 0) return callbacks;
@@ -104,9 +102,9 @@ bool ExportList::exports(const ImportedFunction& function) const {
 
 ExportList read_export_list(const ModuleImage& image) {
   ExportList list;
-  const ImageDirectory& directory = image.layout().exports;
-  if (directory.rva == 0) return list;
-  const auto d = image.read<ExportDirectory>(address_of(image, directory.rva), "export directory");
+  const auto found = image.export_directory();
+  if (!found) return list;
+  const ExportDirectory& d = *found;
   if (d.function_count > max_export_names || d.name_count > max_export_names)
     image.fail("the export directory lists " + std::to_string(std::max(d.function_count, d.name_count)) +
                " entries; at most " + std::to_string(max_export_names));

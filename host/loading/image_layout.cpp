@@ -20,8 +20,6 @@ constexpr std::uint32_t section_executes = 0x20000000;  // IMAGE_SCN_MEM_EXECUTE
 constexpr std::uint32_t section_writable = 0x80000000;  // IMAGE_SCN_MEM_WRITE
 constexpr std::uint32_t file_header_size = 20;
 constexpr std::uint32_t section_header_size = 40;
-constexpr std::uint32_t export_directory = 0;
-constexpr std::uint32_t resource_directory = 2;
 
 class FileBytes {
  public:
@@ -86,8 +84,6 @@ ImageLayout read_image_layout(const std::uint8_t* data, std::size_t size, const 
     return d;
   };
   for (std::uint32_t i = 0; i < max_directories; ++i) layout.directories[i] = directory(i);
-  layout.exports = layout.directories[export_directory];
-  layout.resources = layout.directories[resource_directory];
 
   if (section_count > max_sections)
     throw HostError(path, "the headers list " + std::to_string(section_count) + " sections; at most " +

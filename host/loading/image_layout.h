@@ -35,13 +35,18 @@ struct ImageDirectory {
 
 inline constexpr std::uint32_t max_directories = 16;  // IMAGE_NUMBEROF_DIRECTORY_ENTRIES
 
+// The directories the host reads, by their index (the platform's names in
+// comments).
+inline constexpr std::uint32_t export_directory_index = 0;    // IMAGE_DIRECTORY_ENTRY_EXPORT
+inline constexpr std::uint32_t import_directory_index = 1;    // IMAGE_DIRECTORY_ENTRY_IMPORT
+inline constexpr std::uint32_t resource_directory_index = 2;  // IMAGE_DIRECTORY_ENTRY_RESOURCE
+inline constexpr std::uint32_t tls_directory_index = 9;       // IMAGE_DIRECTORY_ENTRY_TLS
+
 struct ImageLayout {
   std::uint32_t image_base = 0;  // where the file prefers to be mapped
   std::uint32_t size_of_image = 0;
   std::uint32_t size_of_headers = 0;
   std::vector<ImageSection> sections;
-  ImageDirectory exports;
-  ImageDirectory resources;
   // Every directory by its index; absent (rva 0) where the headers give none
   // or one that runs out of the image.
   ImageDirectory directories[max_directories];

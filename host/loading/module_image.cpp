@@ -65,15 +65,22 @@ std::string ModuleImage::read_text(std::uint32_t address, std::uint32_t limit, c
        " bytes");
 }
 
+std::optional<ExportDirectory> ModuleImage::export_directory() const {
+  const ImageDirectory& directory = layout_.directory(export_directory_index);
+  if (directory.rva == 0) return std::nullopt;
+  return read<ExportDirectory>(base_ + directory.rva, "export directory");
+}
+
 std::string ModuleImage::export_library_name() const {
-  if (layout_.exports.rva == 0) return {};
-  const auto dir = read<ExportDirectory>(base_ + layout_.exports.rva, "export directory");
-  return read_text(base_ + dir.name, 260, "export library name");
+  const auto dir = export_directory();
+  if (!dir) return {};
+  return read_text(base_ + dir->name, 260, "export library name");
 }
 
 std::uint32_t ModuleImage::export_address(const char* name) const {
-  if (layout_.exports.rva == 0) return 0;
-  const auto dir = read<ExportDirectory>(base_ + layout_.exports.rva, "export directory");
+  const auto found = export_directory();
+  if (!found) return 0;
+  const ExportDirectory& dir = *found;
   if (dir.name_count > max_export_names)
     fail("export directory lists " + std::to_string(dir.name_count) + " names; at most " +
          std::to_string(max_export_names));

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ class ModuleImage {
   void require_code(std::uint32_t address, const char* what) const;
   void require(std::uint32_t address, std::uint64_t length, const char* what) const;
 
+  // The export directory's header; none when the image has no export
+  // directory.
+  std::optional<ExportDirectory> export_directory() const;
   // The library name in the export directory, and the address of an export.
   std::string export_library_name() const;
   std::uint32_t export_address(const char* name) const;  // 0 when absent

@@ -18,9 +18,9 @@ struct Entry {
 class Directory {
  public:
   explicit Directory(const ModuleImage& image)
-      : image_(image), root_(image.base() + image.layout().resources.rva) {}
+      : image_(image), root_(image.base() + image.layout().directory(resource_directory_index).rva) {}
 
-  bool present() const { return image_.layout().resources.rva != 0; }
+  bool present() const { return image_.layout().directory(resource_directory_index).rva != 0; }
 
   // The entries of the directory at `offset` from the root.
   std::vector<Entry> entries(std::uint32_t offset) const {
