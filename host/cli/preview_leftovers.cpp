@@ -1,7 +1,5 @@
 #include "host/cli/preview_leftovers.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -15,11 +13,6 @@ namespace {
 
 // Larger than any page preview writes; a bigger one is not read.
 constexpr std::uintmax_t most_page_bytes = 64u << 20;
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 }  // namespace
 
@@ -51,13 +44,13 @@ std::vector<std::string> earlier_pictures(const std::string& out) {
 int remove_leftovers(const std::string& out, const std::vector<std::string>& earlier,
                      const std::set<std::string>& written) {
   std::set<std::string> kept;
-  for (const std::string& name : written) kept.insert(lower(name));
+  for (const std::string& name : written) kept.insert(lower_case(name));
   int removed = 0;
   for (const std::string& name : earlier) {
-    if (kept.contains(lower(name))) continue;
+    if (kept.contains(lower_case(name))) continue;
     std::error_code ec;
     if (std::filesystem::remove(path_from_utf8(join_as_given(out, name)), ec)) ++removed;
-    kept.insert(lower(name));
+    kept.insert(lower_case(name));
   }
   return removed;
 }

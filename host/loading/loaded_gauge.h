@@ -64,6 +64,10 @@ class LoadedGauge {
   struct FiredEvent {
     std::uint32_t event_id = 0;
     std::uint32_t value = 0;
+    template <class Io>
+    void fields(Io& io) {
+      io(event_id, value);
+    }
   };
   std::vector<FiredEvent> events_fired(const MouseAreaModel& area, std::uint32_t action) const;
 

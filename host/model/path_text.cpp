@@ -1,5 +1,7 @@
 #include "host/model/path_text.h"
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
 
 #include "host/model/host_error.h"
@@ -49,6 +51,19 @@ std::string folder_as_given(std::string_view path) {
   // "/a.png" and "C:\a.png" keep their root.
   if (last == 0 || (last == 2 && path[1] == ':')) return std::string(path.substr(0, last + 1));
   return std::string(path.substr(0, last));
+}
+
+std::string file_as_given(std::string_view path) {
+  const auto last = path.find_last_of("/\\");
+  return std::string(last == std::string_view::npos ? path : path.substr(last + 1));
+}
+
+std::string folder_name(std::string_view folder) { return folder.empty() ? "." : std::string(folder); }
+
+std::string lower_case(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower;
 }
 
 }  // namespace gauge_host

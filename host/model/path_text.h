@@ -29,5 +29,14 @@ std::string join_as_given(std::string_view folder, std::string_view name);
 
 // The folder part of `path` as written ("out/a.png" -> "out"; "a.png" -> "").
 std::string folder_as_given(std::string_view path);
+// The file part: what follows the last separator ("out/a.png" -> "a.png").
+std::string file_as_given(std::string_view path);
+
+// `folder` as a path to use and to show: "" is the working folder, ".".
+std::string folder_name(std::string_view folder);
+
+// `text` with its ASCII letters in lower case, for file names compared the
+// way Windows compares them.
+std::string lower_case(std::string_view text);
 
 }  // namespace gauge_host

@@ -7,9 +7,16 @@ namespace gauge_host {
 
 namespace {
 
-// The length of the UTF-8 sequence at the start of `text` and its code
-// point; 0 when it is no well-formed sequence.
+void append_hex(std::string& out, const char* format, unsigned value) {
+  char text[12];
+  std::snprintf(text, sizeof text, format, value);
+  out += text;
+}
+
+}  // namespace
+
 std::size_t utf8_at(std::string_view text, char32_t& code) {
+  if (text.empty()) return 0;
   const auto b0 = static_cast<std::uint8_t>(text[0]);
   std::size_t length = 0;
   if (b0 < 0x80) {
@@ -41,19 +48,11 @@ std::size_t utf8_at(std::string_view text, char32_t& code) {
   return length;
 }
 
-bool shown_escaped(char32_t c) {
+bool acts_on_terminal(char32_t c) {
   return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
          (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F ||
          c == 0x061C;
 }
-
-void append_hex(std::string& out, const char* format, unsigned value) {
-  char text[12];
-  std::snprintf(text, sizeof text, format, value);
-  out += text;
-}
-
-}  // namespace
 
 std::string printable(std::string_view text) {
   std::string out;
@@ -66,18 +65,18 @@ std::string printable(std::string_view text) {
       text.remove_prefix(1);
       continue;
     }
-    if (c == '\n') {
+    if (!acts_on_terminal(c)) {
+      out.append(text.substr(0, length));
+    } else if (c == '\n') {
       out += "\\n";
     } else if (c == '\r') {
       out += "\\r";
     } else if (c == '\t') {
       out += "\\t";
-    } else if (c < 0x20 || c == 0x7F) {
+    } else if (c < 0x80) {
       append_hex(out, "\\x%02x", static_cast<unsigned>(c));
-    } else if (shown_escaped(c)) {
-      append_hex(out, "\\u%04x", static_cast<unsigned>(c));
     } else {
-      out.append(text.substr(0, length));
+      append_hex(out, "\\u%04x", static_cast<unsigned>(c));
     }
     text.remove_prefix(length);
   }

@@ -10,11 +10,23 @@
 // itself is still only text on its own line.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace gauge_host {
 
 std::string printable(std::string_view text);
+
+// Whether a terminal acts on character `c` rather than showing it: the C0
+// controls, DEL, the C1 controls, the line and paragraph separators, and
+// the direction marks, embeddings, overrides and isolates. Every text the
+// host writes escapes these, each in its own form.
+bool acts_on_terminal(char32_t c);
+
+// The length of the UTF-8 sequence at the start of `text` (1 to 4) with
+// its code point in `code`; 0 when it is no well-formed sequence (cut
+// short, overlong, a surrogate, beyond U+10FFFF) or `text` is empty.
+std::size_t utf8_at(std::string_view text, char32_t& code);
 
 }  // namespace gauge_host

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "host/model/path_text.h"
+#include "host/reports/same_file.h"
 
 namespace gauge_host {
 
@@ -31,16 +33,9 @@ UnixFileName wine_unix_file_name() {
 std::string unix_path_of(const std::string& folder) {
   const UnixFileName unix_name = wine_unix_file_name();
   if (!unix_name) return {};
-  std::wstring full(MAX_PATH, L'\0');
-  const std::wstring wide = wide_from_utf8(folder.empty() ? "." : folder);
-  DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  if (length >= full.size()) {
-    full.resize(length + 1);
-    length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  }
-  if (length == 0 || length >= full.size()) return {};
-  full.resize(length);
-  char* path = unix_name(full.c_str());
+  const std::optional<std::wstring> full = full_path_name(wide_from_utf8(folder_name(folder)));
+  if (!full) return {};
+  char* path = unix_name(full->c_str());
   if (!path) return {};
   std::string unix_path = path;
   HeapFree(GetProcessHeap(), 0, path);
@@ -121,15 +116,14 @@ std::string file_system_cause(const std::string& folder) {
   }
   if (best_point.empty()) return {};
   if (is_system_file_system(best_type))
-    return "the folder " + (folder.empty() ? std::string(".") : folder) + " is on the system's " + best_type +
+    return "the folder " + folder_name(folder) + " is on the system's " + best_type +
            " file system, which holds no files";
   if (has_option(best_options, "ro")) return "the file system is read-only";
   return {};
 }
 
 std::string name_length_cause(const std::string& path) {
-  const std::size_t separator = path.find_last_of("/\\");
-  const std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+  const std::string name = file_as_given(path);
   std::wstring wide;
   try {
     wide = wide_from_utf8(name);

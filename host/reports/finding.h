@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -139,5 +140,8 @@ struct Finding {
     io(id, text);
   }
 };
+
+// Where a check sends each finding as soon as it is made.
+using FindingSink = std::function<void(const Finding&)>;
 
 }  // namespace gauge_host

@@ -35,10 +35,9 @@ class Checker {
   }
 
  private:
-  // The level comes with the id, from the one table: a fault() of a note's
-  // id is the same note.
-  void fault(FindingId id, const std::string& text) { sink_({id, text}); }
-  void note(FindingId id, const std::string& text) { sink_({id, text}); }
+  // Reports a finding; its level, fault or note, comes with the id from the
+  // one table.
+  void find(FindingId id, const std::string& text) { sink_({id, text}); }
 
   static std::string place(const ElementModel& e) {
     return std::string(kind_name(e.kind)) + " " + bitmap_name(e.bitmap_id) + " at (" + std::to_string(e.position.x) +
@@ -47,15 +46,15 @@ class Checker {
 
   // The gauge, its library and its file carry one name.
   void check_names() {
-    for (const std::string& text : gauge_name_mismatches(gauge_.model())) fault(FindingId::gauge_name, text);
+    for (const std::string& text : gauge_name_mismatches(gauge_.model())) find(FindingId::gauge_name, text);
   }
 
   void check_header() {
     const GaugeModel& m = gauge_.model();
     if (m.header_version != gauge_header_version)
-      fault(FindingId::header_version,
-            "gauge header version " + hex(m.header_version) + ", the host reads " + hex(gauge_header_version));
-    if (m.width_mm == 0) fault(FindingId::gauge_width, "gauge width is 0 mm");
+      find(FindingId::header_version,
+           "gauge header version " + hex(m.header_version) + ", the host reads " + hex(gauge_header_version));
+    if (m.width_mm == 0) find(FindingId::gauge_width, "gauge width is 0 mm");
   }
 
   // The picture, decoded, or nothing after a fault naming what is wrong.
@@ -63,7 +62,7 @@ class Checker {
     try {
       const auto bytes = gauge_.bitmap_resource(id);
       if (!bytes) {
-        fault(FindingId::bitmap_missing, place(e) + ": bitmap " + bitmap_name(id) + " is missing");
+        find(FindingId::bitmap_missing, place(e) + ": bitmap " + bitmap_name(id) + " is missing");
         pictures_sound_ = false;
         return std::nullopt;
       }
@@ -73,7 +72,7 @@ class Checker {
       std::string text = error.what();
       const std::string prefix = gauge_.path() + ": ";
       if (text.starts_with(prefix)) text.erase(0, prefix.size());
-      fault(FindingId::bitmap_malformed, place(e) + ": " + text);
+      find(FindingId::bitmap_malformed, place(e) + ": " + text);
       pictures_sound_ = false;
       return std::nullopt;
     }
@@ -82,14 +81,14 @@ class Checker {
   void check_element(const ElementModel& e, bool root) {
     const std::uint32_t expected_flags = e.kind == ElementKind::needle ? image_flags_needle : image_flags_plain;
     if (e.image_flags != expected_flags)
-      note(FindingId::image_flags,
+      find(FindingId::image_flags,
            place(e) + ": image flags " + hex(e.image_flags) + " where the panel uses " + hex(expected_flags));
 
     if (e.kind == ElementKind::icon) {
       if (e.selection_mode != icon_selection_mode)
-        fault(FindingId::icon_selection_mode, place(e) + ": picture-selection mode " + std::to_string(e.selection_mode) +
-                                         "; the host chooses pictures by mode 3 only");
-      if (e.picture_count == 0) fault(FindingId::icon_picture_count, place(e) + ": picture count 0, nothing to show");
+        find(FindingId::icon_selection_mode, place(e) + ": picture-selection mode " + std::to_string(e.selection_mode) +
+                                        "; the host chooses pictures by mode 3 only");
+      if (e.picture_count == 0) find(FindingId::icon_picture_count, place(e) + ": picture count 0, nothing to show");
       if (e.picture_count > 0)
         for (const std::uint32_t id : bitmap_ids(e)) bitmap(e, id);
     } else {
@@ -98,36 +97,36 @@ class Checker {
       if (e.kind == ElementKind::needle && picture &&
           (e.reference.x < 0 || e.reference.y < 0 || e.reference.x >= picture->width ||
            e.reference.y >= picture->height))
-        note(FindingId::needle_pivot_outside, place(e) + ": pivot (" + std::to_string(e.reference.x) + ", " +
-                                         std::to_string(e.reference.y) + ") lies outside the needle picture");
+        find(FindingId::needle_pivot_outside, place(e) + ": pivot (" + std::to_string(e.reference.x) + ", " +
+                                        std::to_string(e.reference.y) + ") lies outside the needle picture");
     }
     if (root && (e.position.x != 0 || e.position.y != 0))
-      note(FindingId::root_not_at_origin, place(e) + ": the root is not at (0, 0)");
+      find(FindingId::root_not_at_origin, place(e) + ": the root is not at (0, 0)");
 
     if (e.kind != ElementKind::static_image && e.value_callback_rva == 0)
-      fault(FindingId::no_value_callback, place(e) + ": no value callback");
+      find(FindingId::no_value_callback, place(e) + ": no value callback");
     if (e.kind == ElementKind::slider && e.vertical_callback_rva == 0)
-      fault(FindingId::no_vertical_callback, place(e) + ": no vertical value callback");
+      find(FindingId::no_vertical_callback, place(e) + ": no vertical value callback");
     if (e.kind == ElementKind::needle) check_needle_map(e);
   }
 
   void check_needle_map(const ElementModel& e) {
     if (e.needle_map.empty()) {
-      fault(FindingId::needle_map_empty, place(e) + ": needle map is empty");
+      find(FindingId::needle_map_empty, place(e) + ": needle map is empty");
       return;
     }
     for (std::size_t i = 0; i < e.needle_map.size(); ++i) {
       const NeedlePoint& p = e.needle_map[i];
       if (!std::isfinite(p.value))
-        fault(FindingId::needle_map_value, place(e) + ": needle map point " + std::to_string(i + 1) + " has no value");
+        find(FindingId::needle_map_value, place(e) + ": needle map point " + std::to_string(i + 1) + " has no value");
       if (p.x == e.position.x && p.y == e.position.y)
-        fault(FindingId::needle_map_on_pivot,
-              place(e) + ": needle map point " + std::to_string(i + 1) + " lies on the pivot: no direction");
+        find(FindingId::needle_map_on_pivot,
+             place(e) + ": needle map point " + std::to_string(i + 1) + " lies on the pivot: no direction");
       if (i > 0 && !(p.value > e.needle_map[i - 1].value)) {
         char text[160];
         std::snprintf(text, sizeof text, "needle map not in ascending order: point %zu has value %g after %g", i + 1,
                       p.value, e.needle_map[i - 1].value);
-        fault(FindingId::needle_map_order, place(e) + ": " + text);
+        find(FindingId::needle_map_order, place(e) + ": " + text);
       }
     }
   }
@@ -140,16 +139,16 @@ class Checker {
 
   void check_mouse_areas() {
     const GaugeModel& m = gauge_.model();
-    if (m.tooltip().empty()) fault(FindingId::no_tooltip, "no tooltip text");
+    if (m.tooltip().empty()) find(FindingId::no_tooltip, "no tooltip text");
     for (std::size_t i = 0; i < m.mouse_areas.size(); ++i) {
       const MouseAreaModel& a = m.mouse_areas[i];
       if (a.kind != MouseKind::click_area) continue;
       const Box& b = a.box;
       const std::string name = area_name(m, i);
-      if (a.callback_rva == 0) fault(FindingId::click_area_no_callback, name + ": no callback");
-      if (a.flags == 0) fault(FindingId::click_area_no_flags, name + ": mouse flags 0, no action reaches it");
+      if (a.callback_rva == 0) find(FindingId::click_area_no_callback, name + ": no callback");
+      if (a.flags == 0) find(FindingId::click_area_no_flags, name + ": mouse flags 0, no action reaches it");
       if (b.width <= 0 || b.height <= 0) {
-        fault(FindingId::click_area_empty, name + ": empty box");
+        find(FindingId::click_area_empty, name + ": empty box");
         continue;
       }
       if (!gauge_size_) continue;
@@ -159,16 +158,16 @@ class Checker {
       const bool overlaps = b.x < g.width && b.y < g.height && right > 0 && bottom > 0;
       const std::string gauge = std::to_string(g.width) + " x " + std::to_string(g.height) + " gauge";
       if (!overlaps)
-        fault(FindingId::click_area_off_gauge, name + ": lies wholly outside the " + gauge);
+        find(FindingId::click_area_off_gauge, name + ": lies wholly outside the " + gauge);
       else if (b.x < 0 || b.y < 0 || right > g.width || bottom > g.height)
-        note(FindingId::click_area_past_edge, name + ": reaches past the edge of the " + gauge);
+        find(FindingId::click_area_past_edge, name + ": reaches past the edge of the " + gauge);
     }
   }
 
   void check_version_block() {
     const auto block = gauge_.version_resource();
     if (!block) {
-      fault(FindingId::no_version_block, "no version block (resource type 16, id 1)");
+      find(FindingId::no_version_block, "no version block (resource type 16, id 1)");
       return;
     }
     // A version block opens with its length, value length, type and the
@@ -179,7 +178,7 @@ class Checker {
     std::uint32_t signature = 0;
     if (block->size() >= fixed + 4) std::memcpy(&signature, block->data() + fixed, 4);
     if (block->size() < fixed + 4 || std::memcmp(block->data() + 6, key, key_bytes) != 0 || signature != 0xFEEF04BD)
-      fault(FindingId::version_block_malformed, "version block is malformed");
+      find(FindingId::version_block_malformed, "version block is malformed");
   }
 
   // The module's whole life as the host would live it. A call that does not
@@ -201,8 +200,8 @@ class Checker {
           try {
             session.update();
           } catch (const HostError& error) {
-            fault(FindingId::drawing_failed,
-                  "cannot draw the gauge at value " + value_text(v) + ": " + error.text_without(gauge_.path()));
+            find(FindingId::drawing_failed,
+                 "cannot draw the gauge at value " + value_text(v) + ": " + error.text_without(gauge_.path()));
             pictures_sound_ = false;
           }
           continue;

@@ -7,7 +7,6 @@
 // every action its flags select, service code 12, unload.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,6 @@
 #include "host/reports/finding.h"
 
 namespace gauge_host {
-
-using FindingSink = std::function<void(const Finding&)>;
 
 // Loads the module and checks it; a module that does not load is one fault.
 // Each finding goes to `sink` as soon as it is made. An

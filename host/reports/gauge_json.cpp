@@ -1,6 +1,9 @@
 #include "host/reports/gauge_json.h"
 
 #include <cstdio>
+#include <string_view>
+
+#include "host/model/printable_text.h"
 
 namespace gauge_host {
 namespace {
@@ -53,7 +56,7 @@ Json element(const ElementModel& e) {
   return out;
 }
 
-Json mouse_area(const MouseAreaModel& a, const std::vector<FiredEventRecord>* fired_events) {
+Json mouse_area(const MouseAreaModel& a, const std::vector<LoadedGauge::FiredEvent>* fired_events) {
   Json out;
   out["kind"] = mouse_kind_name(a.kind);
   out["box"] = Json::array({a.box.x, a.box.y, a.box.width, a.box.height});
@@ -70,7 +73,7 @@ Json mouse_area(const MouseAreaModel& a, const std::vector<FiredEventRecord>* fi
   if (a.kind == MouseKind::click_area) {
     Json fires = Json::array();
     if (fired_events != nullptr)
-      for (const FiredEventRecord& fired : *fired_events)
+      for (const LoadedGauge::FiredEvent& fired : *fired_events)
         fires.push_back({{"event_id", fired.event_id}, {"value", fired.value}});
     out["fires"] = std::move(fires);
   }
@@ -83,26 +86,23 @@ std::string json_text(const nlohmann::ordered_json& document) {
   // Texts are UTF-8 already; should a byte not be, it is shown replaced
   // rather than failing the report.
   const std::string text = document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  std::string_view rest = text;
   std::string out;
   out.reserve(text.size() + 1);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    const auto after = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0;
-    char escape[8];
-    if (b == 0x7F) {
-      out += "\\u007f";
-    } else if (b == 0xC2 && next >= 0x80 && next <= 0x9F) {  // U+0080 to U+009F
-      std::snprintf(escape, sizeof escape, "\\u%04x", next);
+  while (!rest.empty()) {
+    char32_t c = 0;
+    const std::size_t decoded = utf8_at(rest, c);
+    const std::size_t length = decoded != 0 ? decoded : 1;
+    // The C0 controls JSON escapes in strings itself, and the newlines
+    // between lines are the layout's.
+    if (decoded != 0 && c >= 0x7F && acts_on_terminal(c)) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
       out += escape;
-      ++i;
-    } else if (b == 0xE2 && next == 0x80 && (after == 0xA8 || after == 0xA9 || (after >= 0xAA && after <= 0xAE))) {
-      std::snprintf(escape, sizeof escape, "\\u%04x", 0x2000 + (after - 0x80));
-      out += escape;
-      i += 2;
     } else {
-      out += text[i];
+      out.append(rest.substr(0, length));
     }
+    rest.remove_prefix(length);
   }
   return out + "\n";
 }
@@ -110,9 +110,9 @@ std::string json_text(const nlohmann::ordered_json& document) {
 Description describe(const LoadedGauge& gauge) {
   Description description{gauge.model(), {}};
   for (const MouseAreaModel& a : gauge.model().mouse_areas) {
-    std::vector<FiredEventRecord>& fires = description.fires.emplace_back();
+    std::vector<LoadedGauge::FiredEvent>& fires = description.fires.emplace_back();
     if (a.kind != MouseKind::click_area) continue;
-    for (const LoadedGauge::FiredEvent& fired : gauge.events_fired(a, 0)) fires.push_back({fired.event_id, fired.value});
+    fires = gauge.events_fired(a, 0);
   }
   return description;
 }

@@ -3,7 +3,6 @@
 // are UTF-8, numbers that are no number (NaN, infinities) are null.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,20 +12,11 @@
 
 namespace gauge_host {
 
-struct FiredEventRecord {
-  std::uint32_t event_id = 0;
-  std::uint32_t value = 0;
-  template <class Io>
-  void fields(Io& io) {
-    io(event_id, value);
-  }
-};
-
 // What describe reports: the model, and for every mouse-area record the
 // events its callback fired when asked once (empty for any other record).
 struct Description {
   GaugeModel model;
-  std::vector<std::vector<FiredEventRecord>> fires;
+  std::vector<std::vector<LoadedGauge::FiredEvent>> fires;
   template <class Io>
   void fields(Io& io) {
     io(model, fires);
@@ -40,8 +30,8 @@ nlohmann::ordered_json describe_json(const std::string& module, const Descriptio
 
 // How the host prints a JSON report: indented by two, one line at the end.
 // Beyond JSON's own escapes, the characters a terminal would act on (DEL,
-// C1 controls, line separators) are written \uXXXX too: still the same
-// text to whoever parses it.
+// C1 controls, line separators, direction marks: acts_on_terminal) are
+// written \uXXXX too: still the same text to whoever parses it.
 std::string json_text(const nlohmann::ordered_json& document);
 
 }  // namespace gauge_host

@@ -1,19 +1,14 @@
 #include "host/reports/gauge_names.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
+
+#include "host/model/path_text.h"
 
 namespace gauge_host {
 
 namespace {
 
 constexpr const char module_extension[] = ".gau";
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -27,7 +22,7 @@ std::vector<std::string> gauge_name_mismatches(const GaugeModel& gauge) {
                     quoted(gauge.library_name) + " (expected " + quoted(expected_file) + ")");
   }
   const std::string file = std::filesystem::path(gauge.module_path).filename().string();
-  if (lower(file) != lower(expected_file)) {
+  if (lower_case(file) != lower_case(expected_file)) {
     found.push_back("gauge name " + quoted(gauge.name) + " differs from the file name " + quoted(file) +
                     " (expected " + quoted(expected_file) + ")");
   }

@@ -1,6 +1,5 @@
 #include "host/reports/image_check.h"
 
-#include <functional>
 #include <optional>
 
 #include "host/loading/image_imports.h"
@@ -33,8 +32,7 @@ std::string function_list(const ImportedLibrary& library, const std::vector<cons
 
 }  // namespace
 
-bool check_image_requests(const std::string& path, SystemLibraries& system,
-                          const std::function<void(const Finding&)>& sink) {
+bool check_image_requests(const std::string& path, SystemLibraries& system, const FindingSink& sink) {
   std::vector<std::uint8_t> file;
   std::optional<ModuleBytes> module;
   try {
@@ -43,14 +41,13 @@ bool check_image_requests(const std::string& path, SystemLibraries& system,
   } catch (const HostError&) {
     return true;  // loading it names the fault
   }
-  const auto fault = [&](FindingId id, const std::string& text) { sink({id, text}); };
   bool sound = true;
   try {
     for (const ImportedLibrary& library : read_imports(module->image())) {
       const ExportList* exports = system.find(library.name);
       if (!exports) {
-        fault(FindingId::import_unresolved, "imports from " + shown(library.name) +
-                                                ", which is not a library of the system: the module would not load");
+        sink({FindingId::import_unresolved, "imports from " + shown(library.name) +
+                                                ", which is not a library of the system: the module would not load"});
         sound = false;
         continue;
       }
@@ -58,25 +55,25 @@ bool check_image_requests(const std::string& path, SystemLibraries& system,
       for (const ImportedFunction& f : library.functions)
         if (!exports->exports(f)) missing.push_back(&f);
       if (!missing.empty()) {
-        fault(FindingId::import_unresolved, "imports " + function_list(library, missing) + ", which " +
-                                                shown(library.name) + " does not export: the module would not load");
+        sink({FindingId::import_unresolved, "imports " + function_list(library, missing) + ", which " +
+                                                shown(library.name) + " does not export: the module would not load"});
         sound = false;
       }
     }
   } catch (const HostError& error) {
-    fault(FindingId::import_unresolved, "the import directory cannot be read: " + error.text_without(path));
+    sink({FindingId::import_unresolved, "the import directory cannot be read: " + error.text_without(path)});
     sound = false;
   }
   try {
     const std::vector<std::uint32_t> callbacks = read_tls_callbacks(module->image());
     if (!callbacks.empty()) {
-      fault(FindingId::tls_callback, "the TLS directory names " + std::to_string(callbacks.size()) +
+      sink({FindingId::tls_callback, "the TLS directory names " + std::to_string(callbacks.size()) +
                                          " callback(s), first at " + hex(callbacks.front()) +
-                                         ": code the loader runs before the entry routine");
+                                         ": code the loader runs before the entry routine"});
       sound = false;
     }
   } catch (const HostError& error) {
-    fault(FindingId::tls_callback, "the TLS directory cannot be read: " + error.text_without(path));
+    sink({FindingId::tls_callback, "the TLS directory cannot be read: " + error.text_without(path)});
     sound = false;
   }
   return sound;

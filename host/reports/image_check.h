@@ -6,7 +6,6 @@
 // which loaders treat differently when it fails, and a gauge has no use for).
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "host/loading/system_libraries.h"
@@ -17,7 +16,6 @@ namespace gauge_host {
 // Sends a fault to `sink` for each unresolved import and for TLS callbacks;
 // true when there was none, so that the module may be loaded. A file that is
 // no module gives no finding here: loading it says why.
-bool check_image_requests(const std::string& path, SystemLibraries& system,
-                          const std::function<void(const Finding&)>& sink);
+bool check_image_requests(const std::string& path, SystemLibraries& system, const FindingSink& sink);
 
 }  // namespace gauge_host

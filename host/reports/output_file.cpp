@@ -25,9 +25,6 @@ HostError cannot_write(const std::string& path, const std::string& cause) {
   return HostError(path, "cannot be written: " + cause);
 }
 
-// `folder` as the user wrote it; "" is the working folder.
-std::string folder_name(const std::string& folder) { return folder.empty() ? "." : folder; }
-
 std::string cause_of(unsigned long error, const std::string& folder) {
   // What Wine reports for a read-only or a system file system says too
   // little (or the wrong thing): the folder's mount says why.

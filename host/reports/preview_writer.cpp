@@ -1,7 +1,5 @@
 #include "host/reports/preview_writer.h"
 
-#include <cctype>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -32,8 +30,7 @@ std::vector<std::string> modules_in(const std::string& dir) {
   std::vector<std::string> modules;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(path_from_utf8(dir), ec)) {
-    std::string ext = utf8_from_path(entry.path().extension());
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string ext = lower_case(utf8_from_path(entry.path().extension()));
     if (entry.is_regular_file() && ext == ".gau") modules.push_back(utf8_from_path(entry.path().filename()));
   }
   if (ec) throw HostError(dir, "cannot be read: " + ec.message());
@@ -42,12 +39,6 @@ std::vector<std::string> modules_in(const std::string& dir) {
 }
 
 std::string stem_of(const std::string& file) { return file.substr(0, file.rfind('.')); }
-
-// The file name of a module path, whichever separator it was given with.
-std::string file_of(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string section_head(const std::string& stem) {
   return "<section id=\"" + xml_escaped(stem) + "\">\n<h2>" + xml_escaped(stem) + "</h2>\n";
@@ -102,17 +93,13 @@ PreviewResult preview_of(const std::string& module_path) {
 }
 
 std::string PreviewNames::stem_for(const std::string& module_path, const std::vector<std::string>& keys) {
-  const std::string stem = stem_of(file_of(module_path));
-  const auto lower = [](std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-  };
+  const std::string stem = stem_of(file_as_given(module_path));
   for (int n = 1;; ++n) {
     const std::string candidate = n == 1 ? stem : stem + "~" + std::to_string(n);
     std::vector<std::string> names;
     for (const std::string& key : keys) {
-      names.push_back(lower(candidate + "-" + key + ".png"));
-      names.push_back(lower(candidate + "-" + key + "-areas.png"));
+      names.push_back(lower_case(candidate + "-" + key + ".png"));
+      names.push_back(lower_case(candidate + "-" + key + "-areas.png"));
     }
     if (std::none_of(names.begin(), names.end(), [&](const std::string& name) { return taken_.contains(name); })) {
       taken_.insert(names.begin(), names.end());
@@ -123,7 +110,7 @@ std::string PreviewNames::stem_for(const std::string& module_path, const std::ve
 
 PreviewSection preview_section(const std::string& module_path, const std::string& stem, const PreviewResult& result) {
   const EventTable& table = EventTable::panel();
-  const std::string file = file_of(module_path);
+  const std::string file = file_as_given(module_path);
   PreviewSection section;
   std::string& html = section.html;
   html = section_head(stem_of(file));
@@ -188,7 +175,7 @@ PreviewSection preview_section(const std::string& module_path, const std::string
 }
 
 std::string preview_failed_section(const std::string& module_path, const std::string& why) {
-  return section_head(stem_of(file_of(module_path))) + "<p class=\"error\">The host cannot show this module: " +
+  return section_head(stem_of(file_as_given(module_path))) + "<p class=\"error\">The host cannot show this module: " +
          xml_escaped(why) + "</p>\n</section>\n";
 }
 
@@ -196,7 +183,7 @@ std::string preview_page(const std::string& modules_dir, const std::vector<std::
                          const std::vector<std::string>& sections) {
   std::string contents;
   for (const std::string& module : modules) {
-    const std::string stem = xml_escaped(stem_of(file_of(module)));
+    const std::string stem = xml_escaped(stem_of(file_as_given(module)));
     contents += "<li><a href=\"#" + stem + "\">" + stem + "</a></li>";
   }
   std::string all_sections;

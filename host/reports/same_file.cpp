@@ -32,20 +32,27 @@ std::optional<FileIdentity> identity_of(const std::wstring& path) {
   return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
 }
 
+// The full path in one spelling: backslashes, none at the end but a root's.
 std::wstring full_path(const std::wstring& path) {
-  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return path;
-  std::wstring full(size, L'\0');
-  const DWORD got = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-  if (got == 0 || got >= size) return path;
-  full.resize(got);
-  for (wchar_t& c : full)
+  std::optional<std::wstring> full = full_path_name(path);
+  if (!full) return path;
+  for (wchar_t& c : *full)
     if (c == L'/') c = L'\\';
-  while (full.size() > 3 && full.back() == L'\\') full.pop_back();
-  return full;
+  while (full->size() > 3 && full->back() == L'\\') full->pop_back();
+  return *full;
 }
 
 }  // namespace
+
+std::optional<std::wstring> full_path_name(const std::wstring& path) {
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return std::nullopt;
+  std::wstring full(size, L'\0');
+  const DWORD got = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (got == 0 || got >= size) return std::nullopt;
+  full.resize(got);
+  return full;
+}
 
 bool same_file(const std::string& a, const std::string& b) {
   std::wstring wide_a, wide_b;

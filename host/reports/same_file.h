@@ -5,10 +5,15 @@
 // paths, without regard to case, as Windows finds files.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace gauge_host {
 
 bool same_file(const std::string& a, const std::string& b);
+
+// `path` made full the way Windows resolves it (against the working folder
+// and drive), as the system writes it; nothing when the system cannot.
+std::optional<std::wstring> full_path_name(const std::wstring& path);
 
 }  // namespace gauge_host
