@@ -121,6 +121,17 @@ left=$(native_processes)
 ! grep -q "$mark-late-write" "$scratch/native.err" || fail "a native process wrote into the run's stderr after it ended"
 grep -qx "$mark-network: lo" "$scratch/native.err" ||
   fail "in the sandbox a native process saw network devices other than the loopback: $(err native)"
+# No capabilities (root's would let it mount the file systems writable
+# again), no system sockets, and the last word kept.
+if [ "$(id -u)" -eq 0 ]; then
+  ! grep -qx "$mark-capabilities: 0000000000000000" "$scratch/native-bare.err" ||
+    fail "control: root's native process had no capabilities without the sandbox"
+fi
+grep -qx "$mark-capabilities: 0000000000000000" "$scratch/native.err" ||
+  fail "in the sandbox a native process had capabilities: $(err native)"
+grep -qx "$mark-run: 0" "$scratch/native.err" || fail "in the sandbox a native process saw /run: $(err native)"
+! grep -q "$mark-remounted" "$scratch/native.err" || fail "in the sandbox a native process made / writable again"
+! grep -q "$mark-word-replaced" "$scratch/native.err" || fail "in the sandbox a native process replaced the last word"
 
 # Files and a registry value left behind, in the test's own prefix.
 wait "$preparing"
