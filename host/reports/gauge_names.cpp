@@ -1,7 +1,5 @@
 #include "host/reports/gauge_names.h"
 
-#include <filesystem>
-
 #include "host/model/path_text.h"
 
 namespace gauge_host {
@@ -21,7 +19,7 @@ std::vector<std::string> gauge_name_mismatches(const GaugeModel& gauge) {
     found.push_back("gauge name " + quoted(gauge.name) + " differs from the library name " +
                     quoted(gauge.library_name) + " (expected " + quoted(expected_file) + ")");
   }
-  const std::string file = std::filesystem::path(gauge.module_path).filename().string();
+  const std::string file = file_as_given(gauge.module_path);
   if (lower_case(file) != lower_case(expected_file)) {
     found.push_back("gauge name " + quoted(gauge.name) + " differs from the file name " + quoted(file) +
                     " (expected " + quoted(expected_file) + ")");

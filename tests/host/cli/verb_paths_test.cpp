@@ -124,6 +124,11 @@ TEST(VerbPaths, LettersBeyondAsciiInModuleAndOutputPaths) {
   EXPECT_EQ(preview.out, "preview: 1 module(s), 24 picture(s), 0 refused -> " + under(dir, "prévu/index.html") + "\n");
   const std::string index = read(dir / path_of("prévu") / "index.html");
   EXPECT_NE(index.find("<code>" + under(dir, "") + "</code>"), std::string::npos);
+
+  // A file named otherwise than its gauge is named in the finding as it is.
+  fs::copy_file(fs::path(MODULE_kel_drawing), dir / path_of("kél.gau"));
+  const ProgramResult misnamed = run_host({"check", under(dir, "kél.gau")});
+  EXPECT_NE(misnamed.out.find("differs from the file name \"kél.gau\""), std::string::npos) << misnamed.out;
 }
 
 // The same module problems in every verb that loads a module.
