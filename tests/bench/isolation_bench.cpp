@@ -12,7 +12,7 @@
 
 #include "tests/bench/timing.h"
 #include "tests/support/shipped_modules.h"
-#include "tests/support/run_program.h"
+#include "tests/support/verb_runner.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr int runs = 7;
 // itself does not pass, since a figure for a failing run means nothing.
 double timed_check(const std::vector<std::string>& arguments) {
   const double start = now();
-  const ProgramResult run = run_program(GAUGE_HOST_EXE, arguments);
+  const ProgramResult run = run_host(arguments);
   const double seconds = now() - start;
   if (run.exit_code != 0) {
     std::fprintf(stderr, "isolation bench: check exited with %lu:\n%s%s", run.exit_code, run.out.c_str(),

@@ -4,8 +4,7 @@
 #   -DTOOLCHAIN=<toolchain file> -DLIST=<file of module=path lines>
 file(STRINGS ${LIST} rows)
 if(NOT rows)
-  message("the build ships no module yet")
-  return()
+  message(FATAL_ERROR "the build ships no module")
 endif()
 
 set(targets)

@@ -3,10 +3,7 @@
 // tests/modules'), and their value callbacks called through those records.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
-#include <limits>
-#include <set>
 
 #include "host/reports/gauge_check.h"
 #include "host/loading/loaded_gauge.h"

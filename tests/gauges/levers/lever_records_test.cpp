@@ -7,7 +7,6 @@
 
 #include <bit>
 #include <cstring>
-#include <limits>
 #include <set>
 #include <string>
 #include <vector>

@@ -12,6 +12,7 @@
 #include "host/simulation/mouse_actions.h"
 #include "runtime/records.h"
 #include "tests/gauges/switches/switch_rows.h"
+#include "tests/support/mapped_records.h"
 
 namespace {
 
@@ -65,11 +66,11 @@ TEST_P(SwitchGauge, RecordsCarryTheRow) {
   }
   EXPECT_EQ(lever.selection_mode, 3u);
   // The lever's record as stored, before the host has written into it.
-  const auto* record = reinterpret_cast<const VariableRecord*>(gauge.base() + lever.variable.record_rva);
-  EXPECT_EQ(record->pointer, nullptr);
-  EXPECT_EQ(record->type, 0u);
-  EXPECT_EQ(record->value, 0.0);
-  EXPECT_EQ(record->previous, 0.0);
+  const auto& record = record_at<VariableRecord>(gauge, lever.variable.record_rva);
+  EXPECT_EQ(record.pointer, nullptr);
+  EXPECT_EQ(record.type, 0u);
+  EXPECT_EQ(record.value, 0.0);
+  EXPECT_EQ(record.previous, 0.0);
 
   std::vector<const gauge_host::MouseAreaModel*> areas;
   for (const auto& area : model.mouse_areas)

@@ -8,9 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "tests/support/pe_file.h"
 #include "tests/support/verb_runner.h"
 #include "tests/support/xml_reader.h"
 
@@ -18,10 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> module_bytes() {
-  std::ifstream in(path_of(MODULE_kel_drawing), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::vector<std::uint8_t> module_bytes() { return PeFile::read(MODULE_kel_drawing).bytes; }
 
 // `text` written over the one place `field` (with its terminating NUL)
 // stands in the module, within `room` bytes.

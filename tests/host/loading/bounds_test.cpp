@@ -6,9 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "host/loading/loaded_gauge.h"
@@ -38,7 +36,7 @@ std::string icon_patched(const std::string& name, std::uint32_t field, std::uint
   const auto order = gauge_host::drawing_order(gauge.model());
   const auto icon = std::find_if(order.begin(), order.end(), [](auto* e) { return e->kind == ElementKind::icon; });
   PeFile pe = PeFile::read(MODULE_kel_drawing);
-  put32(pe.bytes, pe.file_offset((*icon)->rva + field), value);
+  pe.put_u32_at_rva((*icon)->rva + field, value);
   return write_module(name, pe.bytes);
 }
 
@@ -98,11 +96,7 @@ TEST(Bounds, RecordsThatWouldRunAwayAreRefusedInOneLine) {
 TEST(Bounds, AResourceSizedPastTheImageIsAFaultOfThatBitmap) {
   const PeFile pe = PeFile::read(MODULE_kel_drawing);
   const std::uint32_t field = bitmap_size_field(pe, 0x1101);
-  const std::uint32_t data_rva = [&] {
-    std::uint32_t rva = 0;
-    std::memcpy(&rva, &pe.bytes.at(field - 4), 4);
-    return rva;
-  }();
+  const std::uint32_t data_rva = get32(pe.bytes, field - 4);
   for (const std::uint32_t size : {0x7FFFFFF0u, pe.size_of_image - data_rva + 1, 0xFFFFFFFFu}) {
     SCOPED_TRACE(size);
     PeFile patched = pe;
@@ -236,11 +230,6 @@ std::string model_text(const gauge_host::GaugeModel& m) {
   return out.str();
 }
 
-std::vector<std::uint8_t> file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST(Bounds, TheFileLaidOutInMemoryReadsAsTheLoadedModule) {
   // What the native tools and fuzz targets read, without the loader, is what
   // the host reads from the loaded module: the same records at the same RVAs.
@@ -249,7 +238,7 @@ TEST(Bounds, TheFileLaidOutInMemoryReadsAsTheLoadedModule) {
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     const LoadedGauge loaded(path);
-    const std::vector<std::uint8_t> file = file_bytes(path);
+    const std::vector<std::uint8_t> file = PeFile::read(path).bytes;
     const gauge_host::ModuleBytes bytes(file.data(), file.size(), path);
     const gauge_host::GaugeModel from_bytes = bytes.model();
     EXPECT_EQ(model_text(from_bytes), model_text(loaded.model()));

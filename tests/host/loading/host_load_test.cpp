@@ -7,8 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "host/model/host_error.h"
 #include "host/loading/loaded_gauge.h"
@@ -18,7 +16,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using gauge_host::HostError;
 using gauge_host::LoadedGauge;
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <random>
 #include <set>
@@ -36,7 +35,6 @@ std::uint32_t element_size(ElementKind kind) {
   }
   return sizeof(StaticImageElement);
 }
-
 
 bool in_code(const PeFile& pe, std::uint32_t rva) {
   for (const PeSection& s : pe.sections) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "host/reports/gauge_check.h"
+#include "tests/support/scratch.h"
 
 namespace gauge_host {
 namespace {
@@ -43,9 +44,7 @@ TEST(GaugeCheck, FaultsAGaugeNamedOtherwiseThanItsLibraryOrItsFile) {
 
   // A sound module under another file name, or the same in other letter case.
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "gauge-name-check";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = scratch("gauge-name-check");
   fs::copy_file(MODULE_kel_drawing, dir / "kel_renamed.gau");
   fs::copy_file(MODULE_kel_drawing, dir / "KEL_Drawing.GAU");
   const auto renamed = check_module((dir / "kel_renamed.gau").string());
@@ -53,7 +52,6 @@ TEST(GaugeCheck, FaultsAGaugeNamedOtherwiseThanItsLibraryOrItsFile) {
   EXPECT_EQ(renamed[0].text,
             "gauge name \"kel_drawing\" differs from the file name \"kel_renamed.gau\" (expected \"kel_drawing.gau\")");
   EXPECT_TRUE(check_module((dir / "KEL_Drawing.GAU").string()).empty());
-  fs::remove_all(dir);
 }
 
 TEST(GaugeCheck, ModulesWithoutBitmapsOrThatDoNotLoadAreFaults) {

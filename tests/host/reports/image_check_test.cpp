@@ -22,22 +22,24 @@ std::vector<std::string> lines_of(const std::vector<Finding>& findings) {
   return lines;
 }
 
-// Each fixture is the sound drawing fixture plus the one fault.
+// Each fixture is the sound drawing fixture plus the one fault, and the line
+// check gives it.
+const struct {
+  const char* module;
+  std::string line;
+} image_refusals[] = {
+    {MODULE_kel_missing_function,
+     "fault: import-unresolved: imports KERNEL32.dll!GaugeFixtureImport, which KERNEL32.dll does not export: the "
+     "module would not load"},
+    {MODULE_kel_unknown_library,
+     "fault: import-unresolved: imports from GaugeExtras.dll, which is not a library of the system: the module "
+     "would not load"},
+    {MODULE_kel_tls_callback, "fault: tls-callback: the TLS directory names 1 callback(s), first at 0x"},
+};
+
 TEST(ImageCheck, RefusesWhatWindowsWouldNotLoadOrWouldRunBeforeTheEntryRoutine) {
-  const struct {
-    const char* module;
-    std::string line;
-  } cases[] = {
-      {MODULE_kel_missing_function,
-       "fault: import-unresolved: imports KERNEL32.dll!GaugeFixtureImport, which KERNEL32.dll does not export: the "
-       "module would not load"},
-      {MODULE_kel_unknown_library,
-       "fault: import-unresolved: imports from GaugeExtras.dll, which is not a library of the system: the module "
-       "would not load"},
-      {MODULE_kel_tls_callback, "fault: tls-callback: the TLS directory names 1 callback(s), first at 0x"},
-  };
   SystemLibraries system;
-  for (const auto& c : cases) {
+  for (const auto& c : image_refusals) {
     std::vector<Finding> findings;
     EXPECT_FALSE(check_image_requests(c.module, system, [&](const Finding& f) { findings.push_back(f); }));
     const auto lines = lines_of(findings);
@@ -49,10 +51,11 @@ TEST(ImageCheck, RefusesWhatWindowsWouldNotLoadOrWouldRunBeforeTheEntryRoutine) 
 // The whole check stops at such a fault: the module is not loaded, so the
 // TLS fixture's callback, which would crash, never runs.
 TEST(ImageCheck, TheCheckDoesNotLoadAModuleItsImageRefuses) {
-  for (const char* module : {MODULE_kel_missing_function, MODULE_kel_unknown_library, MODULE_kel_tls_callback}) {
-    const auto findings = check_module(module);
-    ASSERT_EQ(findings.size(), 1u) << module;
-    EXPECT_TRUE(findings[0].id == FindingId::import_unresolved || findings[0].id == FindingId::tls_callback) << module;
+  for (const auto& c : image_refusals) {
+    const auto findings = check_module(c.module);
+    ASSERT_EQ(findings.size(), 1u) << c.module;
+    EXPECT_TRUE(findings[0].id == FindingId::import_unresolved || findings[0].id == FindingId::tls_callback)
+        << c.module;
   }
   EXPECT_TRUE(check_module(MODULE_kel_drawing).empty());
 }

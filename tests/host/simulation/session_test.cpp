@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "host/simulation/gauge_session.h"
 #include "host/model/host_error.h"
