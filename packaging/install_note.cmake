@@ -136,6 +136,19 @@ configuration.
 tools\gauge-host.exe takes paths in any letters on Windows 10 version 1903 or
 later; older Windows versions take paths of ASCII letters only.
 
+Off Windows, tools/gauge-host.exe runs under Wine. Wine prints its own
+complaints while it prepares a new prefix, the first time it runs: prepare it
+once quietly, then keep Wine's messages out with WINEDEBUG=-all, in this
+folder:
+
+  WINEDEBUG=-all wineboot -i >/dev/null 2>&1
+  WINEDEBUG=-all wine tools/gauge-host.exe check -- *.gau
+
+(The "--" keeps a file whose name starts with "-" a module, not an option.)
+Under Wine the modules' code can reach the whole machine with this user's
+rights; the project's source has a launcher, scripts/gauge-host, that runs
+every check in a sandbox instead.
+
 Sizes: pixels, and the header's width in millimetres
 ----------------------------------------------------
 Each gauge is drawn from its background picture, and its size in pixels

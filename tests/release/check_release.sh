@@ -19,9 +19,11 @@ done
 zip=$scratch/out1/$name.zip
 cmp -s "$zip" "$scratch/out2/$name.zip" || fail "two packings gave different archives"
 
-# Unpacked by another reader than the one that packed it.
+# Tested and unpacked by the reader a panel builder has (unzip), another
+# than the one that packed it.
+unzip -tq "$zip" >/dev/null || fail "unzip finds the archive damaged"
 mkdir -p "$scratch/unpacked"
-(cd "$scratch/unpacked" && cmake -E tar xf "$zip")
+(cd "$scratch/unpacked" && unzip -q "$zip")
 root=$scratch/unpacked/$name
 [ -d "$root" ] || { echo "FAIL: the archive holds no $name folder" >&2; exit 1; }
 TZ=UTC cmake -E tar tvf "$zip" | grep -v ' 1 Jan  2000 ' | grep . && fail "entries not dated 1 January 2000 (above)"
@@ -115,6 +117,17 @@ said=$("$wine_run" "$prefix" "$host" --version </dev/null) || fail "tools/gauge-
 [ "$said" = "gauge-host $version" ] || fail "tools/gauge-host.exe --version said '$said', not 'gauge-host $version'"
 checked=$(cd "$root" && "$wine_run" "$prefix" "$host" check ./*.gau </dev/null) || fail "check found faults in the packed modules: $checked"
 [ "$(grep -c '^\./kel_[a-z_]*\.gau: ' <<<"$checked")" -ge ${#modules[@]} ] || fail "check did not report every packed module: $checked"
+
+# INSTALL's lines for Wine, as written, in a prefix of their own made by
+# them: the modules' lines and not a word of Wine's.
+lines=$(grep -E '^  WINEDEBUG=-all w' <<<"$note" | sed 's/^  //')
+[ "$(wc -l <<<"$lines")" -eq 2 ] || fail "INSTALL.txt does not give the two lines that run the gauge host under Wine"
+fresh=$scratch/fresh-prefix
+quiet=$(cd "$root" && WINEPREFIX=$fresh bash -c "$lines" 2>"$scratch/wine-said" </dev/null) ||
+  fail "INSTALL.txt's Wine lines failed: $(head -c 400 "$scratch/wine-said")"
+[ ! -s "$scratch/wine-said" ] || fail "INSTALL.txt's Wine lines printed Wine's own messages: $(head -c 400 "$scratch/wine-said")"
+[ "$(grep -c '^kel_[a-z_]*\.gau: ' <<<"$quiet")" -ge ${#modules[@]} ] || fail "INSTALL.txt's Wine line did not check every module: $quiet"
+WINEPREFIX=$fresh wineserver -k 2>/dev/null || true
 
 [ "$failures" -eq 0 ] && echo "release: $name.zip holds what a panel builder needs, the same bytes each time"
 exit "$failures"
