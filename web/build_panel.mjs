@@ -12,7 +12,7 @@
 //                             -- GAUGE-HOST-COMMAND...
 // Exits 1 when a module could not be read (the page then says which and why),
 // 2 on bad arguments.
-import { execFileSync } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -50,12 +50,27 @@ function parseArguments(argv) {
 // The gauge host is a Windows program: it is handed drive paths.
 const windowsPath = (unixPath) => 'Z:' + path.resolve(unixPath);
 
-function runHost(host, args) {
+// Each run of the gauge host is mostly Wine starting, so the runs go side
+// by side, as many as there are processors (at most eight): the panel is
+// rebuilt whenever a module changes.
+const sideBySide = Math.max(1, Math.min(8, os.availableParallelism ? os.availableParallelism() : os.cpus().length));
+let running = 0;
+const waiting = [];
+
+async function runHost(host, args) {
+  if (running >= sideBySide) await new Promise((resume) => waiting.push(resume));
+  running += 1;
   try {
-    return execFileSync(host[0], [...host.slice(1), ...args], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
-  } catch (error) {
-    const said = (error.stderr || '').trim().split('\n').filter(Boolean).pop();
-    throw new Error(said ? said.replace(/^gauge-host( \w+)?: /, '') : `gauge-host ${args[0]} failed (${error.message})`);
+    return await new Promise((resolve, reject) => {
+      execFile(host[0], [...host.slice(1), ...args], { encoding: 'utf8', maxBuffer: 256 << 20 }, (error, stdout, stderr) => {
+        if (!error) return resolve(stdout);
+        const said = (stderr || '').trim().split('\n').filter(Boolean).pop();
+        reject(new Error(said ? said.replace(/^gauge-host( \w+)?: /, '') : `gauge-host ${args[0]} failed (${error.message})`));
+      }).stdin?.end();
+    });
+  } finally {
+    running -= 1;
+    waiting.shift()?.();
   }
 }
 
@@ -77,11 +92,13 @@ function callbackLimits(callback) {
   return { element: callback.element, axis: callback.axis, low, high };
 }
 
-function readGauge(host, modulePath, scratch) {
-  const describe = JSON.parse(runHost(host, ['describe', windowsPath(modulePath)]));
-  const values = JSON.parse(runHost(host, ['values', windowsPath(modulePath), ...probeValues.map(String)]));
+async function readGauge(host, modulePath, scratch) {
   const pictureDir = path.join(scratch, path.basename(modulePath, path.extname(modulePath)));
-  const manifest = JSON.parse(runHost(host, ['bitmaps', windowsPath(modulePath), '-o', windowsPath(pictureDir)]));
+  const [describe, values, manifest] = (await Promise.all([
+    runHost(host, ['describe', windowsPath(modulePath)]),
+    runHost(host, ['values', windowsPath(modulePath), ...probeValues.map(String)]),
+    runHost(host, ['bitmaps', windowsPath(modulePath), '-o', windowsPath(pictureDir)]),
+  ])).map((text) => JSON.parse(text));
   const bitmaps = {};
   for (const b of manifest.bitmaps) {
     const png = fs.readFileSync(path.join(pictureDir, b.file));
@@ -110,7 +127,7 @@ function writeWhole(file, text) {
   fs.renameSync(part, file);
 }
 
-function main() {
+async function main() {
   const options = parseArguments(process.argv.slice(2));
   let events;
   try {
@@ -122,7 +139,7 @@ function main() {
 
   let values;
   try {
-    values = JSON.parse(runHost(options.host, ['interface']));
+    values = JSON.parse(await runHost(options.host, ['interface']));
   } catch (error) {
     fail(`the gauge host cannot tell the module interface's values: ${error.message}`, 1);
   }
@@ -131,13 +148,12 @@ function main() {
   const gauges = [];
   const failed = [];
   try {
-    for (const modulePath of modules) {
-      try {
-        gauges.push(readGauge(options.host, modulePath, scratch));
-      } catch (error) {
-        failed.push({ file: path.basename(modulePath), error: error.message });
-      }
-    }
+    // In the modules' order, whatever order their runs end in.
+    const read = await Promise.allSettled(modules.map((modulePath) => readGauge(options.host, modulePath, scratch)));
+    read.forEach((outcome, i) => {
+      if (outcome.status === 'fulfilled') gauges.push(outcome.value);
+      else failed.push({ file: path.basename(modules[i]), error: outcome.reason.message });
+    });
   } finally {
     fs.rmSync(scratch, { recursive: true, force: true });
   }
@@ -156,4 +172,4 @@ function main() {
   process.exit(failed.length === 0 ? 0 : 1);
 }
 
-main();
+await main();
