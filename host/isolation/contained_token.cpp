@@ -89,6 +89,16 @@ ContainedIdentity::ContainedIdentity() {
   if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor_, nullptr))
     cannot_start_worker("ConvertStringSecurityDescriptorToSecurityDescriptor");
   objects_ = {sizeof objects_, descriptor_, FALSE};
+  // What the worker makes itself without a descriptor (threads, on Windows)
+  // opens the same way, not as the supervisor's closed default would.
+  BOOL present = FALSE, defaulted = FALSE;
+  PACL dacl = nullptr;
+  TOKEN_DEFAULT_DACL own_default = {};
+  if (!GetSecurityDescriptorDacl(descriptor_, &present, &dacl, &defaulted) || !present)
+    cannot_start_worker("GetSecurityDescriptorDacl");
+  own_default.DefaultDacl = dacl;
+  if (!SetTokenInformation(restricted, TokenDefaultDacl, &own_default, sizeof own_default))
+    cannot_start_worker("SetTokenInformation (default DACL)");
 }
 
 ContainedIdentity::~ContainedIdentity() {

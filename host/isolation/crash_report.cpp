@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "host/isolation/closed_to_workers.h"
 #include "host/model/exit_codes.h"
 
 namespace gauge_host {
@@ -86,7 +87,7 @@ void report_module_crashes(WorkerStatus* worker_status) {
     // Waited for: a thread still in its start-up needs the loader's lock,
     // which an entry routine that hangs keeps, and a process that ends
     // while one of its threads is still starting has crashed Wine.
-    if (HANDLE thread = CreateThread(nullptr, 0, &Reporter::run, &reporter, 0, nullptr)) {
+    if (HANDLE thread = CreateThread(closed_to_workers(), 0, &Reporter::run, &reporter, 0, nullptr)) {
       WaitForSingleObject(reporter.running, INFINITE);
       CloseHandle(thread);
     }

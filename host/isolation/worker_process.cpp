@@ -1,9 +1,7 @@
 #define _CRT_RAND_S  // rand_s
 #include "host/isolation/worker_process.h"
 
-#include <aclapi.h>
 #include <psapi.h>
-#include <sddl.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "host/isolation/closed_to_workers.h"
 #include "host/isolation/contained_token.h"
 #include "host/isolation/worker.h"
 #include "host/model/exit_codes.h"
@@ -70,30 +69,6 @@ std::wstring pipe_name() {
   rand_s(&salt);
   return L"\\\\.\\pipe\\gauge-host-" + number(GetCurrentProcessId()) + L"-" + number(count++) + L"-" +
          number(salt);
-}
-
-// The supervisor keeps to itself before it starts a worker: its standard
-// handles are not inheritable, whatever a worker is handed, and its process
-// opens to nobody by its id (its own handles are not checked), the owner
-// only reading the rights: a worker can neither end it, suspend it, nor
-// copy its handles, even where integrity levels are not kept.
-void keep_to_itself() {
-  static const bool kept = [] {
-    for (const DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE})
-      SetHandleInformation(GetStdHandle(which), HANDLE_FLAG_INHERIT, 0);
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;RC;;;OW)", SDDL_REVISION_1, &descriptor,
-                                                             nullptr)) {
-      BOOL present = FALSE, defaulted = FALSE;
-      PACL dacl = nullptr;
-      if (GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted) && present)
-        SetSecurityInfo(GetCurrentProcess(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-                        nullptr, nullptr, dacl, nullptr);
-      LocalFree(descriptor);
-    }
-    return true;
-  }();
-  (void)kept;
 }
 
 // Wine does not end a process whose threads another process suspended:

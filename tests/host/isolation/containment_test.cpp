@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <regex>
 
 #include "tests/support/verb_runner.h"
@@ -114,6 +115,56 @@ TEST(Containment, AWorkerCannotEndItsSupervisor) {
   EXPECT_EQ(lines(run.out), (std::vector<std::string>{sound + ": ok", std::string(MODULE_kel_reach_kill_parent) + ": ok",
                                                       sound + ": ok"}));
   EXPECT_EQ(read(word), "t0ken 0\n");
+}
+
+// Neither the supervisor's process nor any of its threads opens to a worker,
+// for any right that reaches into them (those that would change the rights
+// included): the module raises an exception naming the rights a thread
+// (0xE1...) or the process (0xE4...) gave it, an error other than access
+// denied (0xE2...), or too few threads to be the supervisor's (0xE3...).
+TEST(Containment, NeitherTheSupervisorNorItsThreadsOpenToAWorker) {
+  const std::string attacker = MODULE_kel_reach_supervisor_rights;
+  const ProgramResult run = run_host_lines({"check", sound, attacker, sound});
+  EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
+  EXPECT_EQ(lines(run.out), (std::vector<std::string>{sound + ": ok", attacker + ": ok", sound + ": ok"}));
+}
+
+// A module that suspends the supervisor's threads, all of them or one at a
+// time, between two sound modules: its own hang, both others ok, and the
+// run over within the deadline the Linux launcher would give it (10 s and
+// each module's limit and a second more).
+TEST(Containment, AWorkerCannotSuspendItsSupervisorsThreads) {
+  const std::string before = MODULE_kel_levers, after = MODULE_kel_tank_port;
+  const auto check = [&](const std::string& attacker) {
+    ProgramResult run = run_host({"check", "--time-limit", "3", before, attacker, after}, {10000 + 3 * 4000, ""});
+    std::erase(run.out, '\r');
+    EXPECT_FALSE(run.timed_out) << "the supervisor was stopped";
+    EXPECT_EQ(lines_of(run.out, before), std::vector<std::string>{before + ": ok"}) << run.out << run.err;
+    EXPECT_EQ(lines_of(run.out, after), std::vector<std::string>{after + ": ok"}) << run.out << run.err;
+    const auto found = lines_of(run.out, attacker);
+    return found.size() == 1 ? found[0] : run.out;
+  };
+  const std::string all = check(MODULE_kel_reach_suspend_parent);
+  EXPECT_NE(all.find(": fault: hang-in-click-area: "), std::string::npos) << all;
+
+  const std::string one = MODULE_kel_reach_suspend_parent_thread;
+  unsigned thread = 0;
+  for (; thread < 64; ++thread) {
+    SCOPED_TRACE(thread);
+    const Environment which("GAUGE_REACH_THREAD", std::to_string(thread));
+    const std::string found = check(one);
+    if (found.find("exception 0xE3") != std::string::npos) {
+      char count[16];
+      std::snprintf(count, sizeof count, "0xE3%06X", thread);
+      EXPECT_NE(found.find(count), std::string::npos) << "the supervisor's threads changed in number: " << found;
+      break;
+    }
+    if (found.find(": fault: hang-in-click-area: ") == std::string::npos) {
+      ADD_FAILURE() << found;
+      break;
+    }
+  }
+  EXPECT_GE(thread, 2u) << "fewer threads than the supervisor's main thread and reporter";
 }
 
 TEST(Containment, InProcessTheHostsOwnStateIsPutBackAfterEveryModule) {

@@ -1,0 +1,103 @@
+#include "host/isolation/closed_to_workers.h"
+
+#include <aclapi.h>
+#include <sddl.h>
+#include <tlhelp32.h>
+
+#include <vector>
+
+#include "host/isolation/contained_token.h"
+#include "host/isolation/handle.h"
+
+namespace gauge_host {
+namespace {
+
+PSECURITY_DESCRIPTOR closed_descriptor() {
+  static const PSECURITY_DESCRIPTOR descriptor = [] {
+    PSECURITY_DESCRIPTOR made = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;RC;;;OW)", SDDL_REVISION_1, &made, nullptr))
+      cannot_start_worker("ConvertStringSecurityDescriptorToSecurityDescriptor");
+    return made;  // kept for the process's life
+  }();
+  return descriptor;
+}
+
+PACL closed_dacl() {
+  BOOL present = FALSE, defaulted = FALSE;
+  PACL dacl = nullptr;
+  if (!GetSecurityDescriptorDacl(closed_descriptor(), &present, &dacl, &defaulted) || !present)
+    cannot_start_worker("GetSecurityDescriptorDacl");
+  return dacl;
+}
+
+// Wine gives an object's owner the standard rights whatever its DACL says
+// (it knows no owner-rights entry), changing the rights among them, and a
+// worker runs as the same user: so the owner becomes the administrators'
+// group, which a worker holds for denying only. Windows, where a user that
+// is not elevated cannot name that group, keeps the owner-rights entry.
+void close_object(HANDLE object, const char* what) {
+  static const std::vector<unsigned char> administrators = [] {
+    std::vector<unsigned char> sid(SECURITY_MAX_SID_SIZE);
+    DWORD size = static_cast<DWORD>(sid.size());
+    if (!CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, sid.data(), &size))
+      cannot_start_worker("CreateWellKnownSid");
+    sid.resize(size);
+    return sid;
+  }();
+  constexpr SECURITY_INFORMATION dacl = DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION;
+  auto* owner = const_cast<unsigned char*>(administrators.data());
+  if (SetSecurityInfo(object, SE_KERNEL_OBJECT, dacl | OWNER_SECURITY_INFORMATION, owner, nullptr, closed_dacl(),
+                      nullptr) == ERROR_SUCCESS)
+    return;
+  if (SetSecurityInfo(object, SE_KERNEL_OBJECT, dacl, nullptr, nullptr, closed_dacl(), nullptr) != ERROR_SUCCESS)
+    cannot_start_worker(what);
+}
+
+// Objects the system makes for the process later without a descriptor of
+// their own take the token's default (Windows; Wine gives them none).
+void close_token_default() {
+  HANDLE own = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_DEFAULT, &own)) cannot_start_worker("OpenProcessToken");
+  const Handle token(own);
+  TOKEN_DEFAULT_DACL closed = {closed_dacl()};
+  if (!SetTokenInformation(token.get(), TokenDefaultDacl, &closed, sizeof closed))
+    cannot_start_worker("SetTokenInformation (default DACL)");
+}
+
+// A thread the supervisor can still open to change its rights has not been
+// closed yet; one already closed refuses the supervisor too, by its id.
+void close_every_thread() {
+  const Handle all(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  if (!all) cannot_start_worker("CreateToolhelp32Snapshot");
+  const DWORD self = GetCurrentProcessId();
+  THREADENTRY32 thread = {};
+  thread.dwSize = sizeof thread;
+  for (BOOL more = Thread32First(all.get(), &thread); more; more = Thread32Next(all.get(), &thread)) {
+    if (thread.th32OwnerProcessID != self) continue;
+    const Handle open(OpenThread(WRITE_DAC | WRITE_OWNER, FALSE, thread.th32ThreadID));
+    if (open) close_object(open.get(), "SetSecurityInfo (a thread)");
+  }
+  // The current thread by its own handle, whatever its rights say.
+  close_object(GetCurrentThread(), "SetSecurityInfo (this thread)");
+}
+
+}  // namespace
+
+SECURITY_ATTRIBUTES* closed_to_workers() {
+  static SECURITY_ATTRIBUTES attributes = {sizeof attributes, closed_descriptor(), FALSE};
+  return &attributes;
+}
+
+void keep_to_itself() {
+  static const bool once = [] {
+    for (const DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE})
+      SetHandleInformation(GetStdHandle(which), HANDLE_FLAG_INHERIT, 0);
+    close_object(GetCurrentProcess(), "SetSecurityInfo (the process)");
+    close_token_default();
+    return true;
+  }();
+  (void)once;
+  close_every_thread();
+}
+
+}  // namespace gauge_host
