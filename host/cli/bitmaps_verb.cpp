@@ -134,7 +134,7 @@ int bitmaps(const VerbOptions& options) {
 const Verb bitmaps_verb = {"bitmaps",
                            "write the bitmaps a gauge shows as PNGs, see-through black transparent",
                            &help,
-                           {.module_arguments = ModuleArguments::first, .output = true},
+                           {.module_arguments = ModuleArguments::first, .output = Output::folder},
                            &bitmaps,
                            &work_on_gauge<BitmapsRequest, BitmapsResult, &bitmaps_work>};
 

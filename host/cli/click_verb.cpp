@@ -178,7 +178,7 @@ int click(const VerbOptions& options) {
 const Verb click_verb = {"click",
                          "click the gauge: events fired, variables after, picture after",
                          &help,
-                         {.module_arguments = ModuleArguments::first, .set = true, .output = true, .action = true},
+                         {.module_arguments = ModuleArguments::first, .set = true, .output = Output::file, .action = true},
                          &click,
                          &work_on_gauge<ClickRequest, ClickResult, &click_work>};
 

@@ -9,6 +9,7 @@
 
 #include "host/cli/last_word.h"
 #include "host/cli/module_jobs.h"
+#include "host/cli/run_plan.h"
 #include "host/cli/verbs.h"
 #include "host/isolation/crash_report.h"
 #include "host/isolation/module_end.h"
@@ -16,6 +17,7 @@
 #include "host/isolation/crash_report.h"
 #include "host/model/exit_codes.h"
 #include "host/model/host_error.h"
+#include "host/reports/preview_writer.h"
 
 namespace {
 
@@ -54,6 +56,17 @@ int supervise(int argc, char** argv) {
   if (name == "--help" || name == "-h" || name == "help") {
     usage(stdout);
     return 0;
+  }
+  // Internal, for scripts/gauge-host: what the run of the rest would read
+  // and write (run_plan.h).
+  if (name == "--plan") {
+    std::vector<gauge_host::cli::VerbGrammar> grammar;
+    for (const auto* verb : gauge_host::cli::verbs()) grammar.push_back({verb->name, verb->accepted});
+    const std::string plan =
+        gauge_host::cli::run_plan(gauge_host::cli::Arguments(argv + 2, argv + argc), grammar, gauge_host::preview_modules);
+    return std::fwrite(plan.data(), 1, plan.size(), stdout) == plan.size() && std::fflush(stdout) == 0
+               ? 0
+               : gauge_host::exit_fault;
   }
   if (name == "--version") {
     std::puts("gauge-host " GAUGE_HOST_VERSION);

@@ -40,12 +40,12 @@ bool name_matches(const std::string& pattern, const std::string& name) {
   // lets it take one character more. Linear in practice, never recursive.
   std::size_t i = 0, j = 0, star = std::string::npos, resume = 0;
   while (j < n.size()) {
-    if (i < p.size() && (p[i] == "?" || p[i] == n[j])) {
-      ++i;
-      ++j;
-    } else if (i < p.size() && p[i] == "*") {
+    if (i < p.size() && p[i] == "*") {
       star = i++;
       resume = j;
+    } else if (i < p.size() && (p[i] == "?" || p[i] == n[j])) {
+      ++i;
+      ++j;
     } else if (star != std::string::npos) {
       i = star + 1;
       j = ++resume;
@@ -75,6 +75,8 @@ std::vector<std::string> expand_pattern(const std::string& pattern) {
     if (name_matches(name, file)) names.push_back(file);
   }
   if (names.empty()) throw UsageError("'" + pattern + "' matches no file");
+  // A Linux file name may hold * or ?: given as it is, it is that file.
+  if (std::find(names.begin(), names.end(), name) != names.end()) return {pattern};
   // As a Windows folder lists them: letter case aside, then exactly.
   std::sort(names.begin(), names.end(), [](const std::string& x, const std::string& y) {
     const auto folded = [](const std::string& s) {

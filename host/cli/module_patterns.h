@@ -14,7 +14,8 @@ namespace gauge_host::cli {
 // Whether `text` holds a wildcard (* or ?).
 bool is_pattern(const std::string& text);
 
-// Every file `pattern` matches (case does not matter, as in Windows names).
+// Every file `pattern` matches (case does not matter, as in Windows names);
+// just that file where a file bears the pattern's own name.
 // Throws UsageError when it matches none, or has a wildcard in its folder
 // part, which is not expanded.
 std::vector<std::string> expand_pattern(const std::string& pattern);

@@ -111,7 +111,7 @@ int preview(const VerbOptions& options) {
 const Verb preview_verb = {"preview",
                            "draw every module of a folder into PNGs and an index.html",
                            &help,
-                           {.output = true},
+                           {.module_arguments = ModuleArguments::folder, .output = Output::folder},
                            &preview,
                            &preview_work};
 

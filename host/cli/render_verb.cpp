@@ -78,7 +78,7 @@ int render(const VerbOptions& options) {
 const Verb render_verb = {"render",
                           "draw the gauge at given host variable values into a PNG",
                           &help,
-                          {.module_arguments = ModuleArguments::first, .set = true, .output = true},
+                          {.module_arguments = ModuleArguments::first, .set = true, .output = Output::file},
                           &render,
                           &work_on_gauge<RenderRequest, RenderResult, &render_work>};
 

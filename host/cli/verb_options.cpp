@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "host/cli/module_patterns.h"
 #include "host/cli/verbs.h"
@@ -170,57 +171,107 @@ std::int32_t parse_coordinate(const std::string& text, const char* what) {
   throw UsageError(std::string(what) + " '" + text + "' is not a whole number of pixels");
 }
 
+namespace {
+
+// What an option's value names, for a launcher that must know which files a
+// run reads and writes (run_plan.h).
+enum class Names { nothing, output, written_file };
+
+// One option: its name (and another spelling), whether it takes a value
+// (as the next argument, and as NAME=VALUE where `joined`), which verbs
+// take it, what its value names, and what it does to the options.
+struct OptionRow {
+  const char* name;
+  const char* other_name;
+  bool takes_value;
+  bool joined;
+  bool (*taken)(const AcceptedOptions& accepted);
+  Names names;
+  void (*apply)(VerbOptions& options, const std::string& value);
+};
+
+const OptionRow option_table[] = {
+    {"--help", "-h", false, false, [](const AcceptedOptions&) { return true; }, Names::nothing,
+     [](VerbOptions& o, const std::string&) { o.help = true; }},
+    {"--set", nullptr, true, true, [](const AcceptedOptions& a) { return a.set; }, Names::nothing,
+     [](VerbOptions& o, const std::string& v) { o.sets.push_back(parse_set(v)); }},
+    {"-o", "--output", true, false, [](const AcceptedOptions& a) { return a.output != Output::none; }, Names::output,
+     [](VerbOptions& o, const std::string& v) {
+       if (o.output) throw UsageError("-o given twice");
+       o.output = v;
+     }},
+    {"--action", nullptr, true, false, [](const AcceptedOptions& a) { return a.action; }, Names::nothing,
+     [](VerbOptions& o, const std::string& v) { o.action = v; }},
+    {"--format", nullptr, true, true, [](const AcceptedOptions& a) { return a.reports; }, Names::nothing,
+     [](VerbOptions& o, const std::string& v) {
+       if (v != "text" && v != "json") throw UsageError("--format '" + v + "' is neither text nor json");
+       o.json = v == "json";
+     }},
+    {"--junit", nullptr, true, true, [](const AcceptedOptions& a) { return a.reports; }, Names::written_file,
+     [](VerbOptions& o, const std::string& v) {
+       if (o.junit) throw UsageError("--junit given twice");
+       if (v.empty()) throw UsageError("--junit needs a FILE");
+       // Standard output holds check's own report (its lines or JSON) already.
+       if (v == standard_output) throw UsageError("--junit - (standard output) is refused: name a FILE");
+       o.junit = v;
+     }},
+    {"--time-limit", nullptr, true, true, [](const AcceptedOptions& a) { return a.modules; }, Names::nothing,
+     [](VerbOptions& o, const std::string& v) { o.isolation.time_limit = parse_time_limit(v); }},
+    {"--memory-limit", nullptr, true, true, [](const AcceptedOptions& a) { return a.modules; }, Names::nothing,
+     [](VerbOptions& o, const std::string& v) { o.isolation.memory_limit_mib = parse_memory_limit(v); }},
+    {"--in-process", nullptr, false, false, [](const AcceptedOptions& a) { return a.modules; }, Names::nothing,
+     [](VerbOptions& o, const std::string&) { o.isolation.in_process = true; }},
+};
+
+struct OptionMatch {
+  const OptionRow* row = nullptr;
+  std::optional<std::string> joined_value;  // from NAME=VALUE
+};
+
+OptionMatch match_option(const std::string& a, const AcceptedOptions& accepted) {
+  for (const OptionRow& row : option_table) {
+    if (!row.taken(accepted)) continue;
+    if (a == row.name || (row.other_name != nullptr && a == row.other_name)) return {&row, std::nullopt};
+    const std::string prefix = std::string(row.name) + "=";
+    if (row.joined && a.starts_with(prefix)) return {&row, a.substr(prefix.size())};
+  }
+  return {};
+}
+
+}  // namespace
+
 VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accepted) {
   VerbOptions options;
   bool only_positional = false;  // after "--"
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
-    const auto value_of = [&](const char* flag) -> const std::string& {
-      if (i + 1 >= arguments.size()) throw UsageError(std::string(flag) + " needs a value");
-      return arguments[++i];
-    };
     if (only_positional) {
       options.positional.push_back(a);
-    } else if (a == "--") {
-      only_positional = true;
-    } else if (a == "--help" || a == "-h") {
-      options.help = true;
-    } else if (accepted.set && a == "--set") {
-      options.sets.push_back(parse_set(value_of("--set")));
-    } else if (accepted.set && a.starts_with("--set=")) {
-      options.sets.push_back(parse_set(a.substr(6)));
-    } else if (accepted.output && (a == "-o" || a == "--output")) {
-      if (options.output) throw UsageError("-o given twice");
-      options.output = value_of("-o");
-    } else if (accepted.action && a == "--action") {
-      options.action = value_of("--action");
-    } else if (accepted.reports && (a == "--format" || a.starts_with("--format="))) {
-      const std::string format = a == "--format" ? value_of("--format") : a.substr(9);
-      if (format != "text" && format != "json") throw UsageError("--format '" + format + "' is neither text nor json");
-      options.json = format == "json";
-    } else if (accepted.reports && (a == "--junit" || a.starts_with("--junit="))) {
-      if (options.junit) throw UsageError("--junit given twice");
-      options.junit = a == "--junit" ? value_of("--junit") : a.substr(8);
-      if (options.junit->empty()) throw UsageError("--junit needs a FILE");
-      // Standard output holds check's own report (its lines or JSON) already.
-      if (*options.junit == standard_output) throw UsageError("--junit - (standard output) is refused: name a FILE");
-    } else if (accepted.modules && a == "--time-limit") {
-      options.isolation.time_limit = parse_time_limit(value_of("--time-limit"));
-    } else if (accepted.modules && a.starts_with("--time-limit=")) {
-      options.isolation.time_limit = parse_time_limit(a.substr(13));
-    } else if (accepted.modules && a == "--memory-limit") {
-      options.isolation.memory_limit_mib = parse_memory_limit(value_of("--memory-limit"));
-    } else if (accepted.modules && a.starts_with("--memory-limit=")) {
-      options.isolation.memory_limit_mib = parse_memory_limit(a.substr(15));
-    } else if (accepted.modules && a == "--in-process") {
-      options.isolation.in_process = true;
-    } else if (a.size() > 1 && a[0] == '-' && !is_number(a)) {
-      throw UsageError("unknown option '" + a + "'");
-    } else {
-      options.positional.push_back(a);
+      continue;
     }
+    if (a == "--") {
+      only_positional = true;
+      continue;
+    }
+    const OptionMatch match = match_option(a, accepted);
+    if (match.row == nullptr) {
+      if (a.size() > 1 && a[0] == '-' && !is_number(a)) throw UsageError("unknown option '" + a + "'");
+      options.positional.push_back(a);
+      continue;
+    }
+    options.option_arguments.push_back(a);
+    std::string value;
+    if (match.joined_value) {
+      value = *match.joined_value;
+    } else if (match.row->takes_value) {
+      if (i + 1 >= arguments.size()) throw UsageError(std::string(match.row->name) + " needs a value");
+      value = arguments[++i];
+      options.option_arguments.push_back(value);
+    }
+    match.row->apply(options, value);
   }
-  if (accepted.module_arguments != ModuleArguments::none && !options.help) {
+  if ((accepted.module_arguments == ModuleArguments::first || accepted.module_arguments == ModuleArguments::all) &&
+      !options.help) {
     std::vector<std::string> expanded;
     for (std::size_t i = 0; i < options.positional.size(); ++i) {
       const std::string& a = options.positional[i];
@@ -234,6 +285,23 @@ VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accep
     options.positional = std::move(expanded);
   }
   return options;
+}
+
+std::vector<OptionValue> option_values(const VerbOptions& options, AcceptedOptions accepted) {
+  std::vector<OptionValue> values;
+  const Arguments& given = options.option_arguments;
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    const OptionMatch match = match_option(given[i], accepted);
+    if (match.row == nullptr) continue;
+    const std::string value = match.joined_value ? *match.joined_value
+                              : match.row->takes_value && i + 1 < given.size() ? given[++i]
+                                                                               : std::string();
+    if (match.row->names == Names::output)
+      values.push_back({accepted.output == Output::folder ? OptionValue::folder_written : OptionValue::file_written, value});
+    else if (match.row->names == Names::written_file)
+      values.push_back({OptionValue::file_written, value});
+  }
+  return values;
 }
 
 std::vector<std::string> unread_variable_warnings(const char* verb, const std::string& module,

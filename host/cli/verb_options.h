@@ -1,7 +1,8 @@
 // The options the gauge host's verbs share: --set ID=VALUE, -o PATH,
 // --action, --format FORMAT, --junit FILE, --time-limit SECONDS,
-// --in-process, --help, and positional
-// arguments. Anything else is refused with one line saying what was wrong.
+// --memory-limit MIB, --in-process, --help, and positional arguments, each
+// one row of the option table in verb_options.cpp. Anything else is refused
+// with one line saying what was wrong.
 #pragma once
 
 #include <cstdint>
@@ -32,17 +33,23 @@ struct VerbOptions {
   std::optional<std::string> action;
   bool json = false;                 // --format json (--format text: the default)
   std::optional<std::string> junit;  // --junit FILE
-  IsolationOptions isolation;  // --time-limit, --in-process
+  IsolationOptions isolation;  // --time-limit, --memory-limit, --in-process
+  // Every option as given, each with its value, in order: with "--" and the
+  // positional arguments after them, a command line that means the same.
+  Arguments option_arguments;
 };
 
 // Which positional arguments name modules, whose wildcards the host expands
-// itself (module_patterns.h).
-enum class ModuleArguments { none, first, all };
+// itself (module_patterns.h); `folder`: the first names a folder of modules.
+enum class ModuleArguments { none, first, all, folder };
+
+// What -o names: nothing (not taken), a file or a folder of files.
+enum class Output { none, file, folder };
 
 struct AcceptedOptions {
   ModuleArguments module_arguments = ModuleArguments::none;
   bool set = false;
-  bool output = false;
+  Output output = Output::none;
   bool action = false;
   bool reports = false;  // --format and --junit
   bool modules = true;  // loads modules: --time-limit and --in-process
@@ -52,6 +59,14 @@ struct AcceptedOptions {
 // reads as a number ("-.5", "-inf", "-1e300") is a value, not an option.
 // Throws UsageError.
 VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accepted);
+
+// The files and folders a parsed command line's options name for writing
+// (-o and --junit), for the run's plan (run_plan.h); `-` is standard output.
+struct OptionValue {
+  enum Kind { file_written, folder_written } kind;
+  std::string path;
+};
+std::vector<OptionValue> option_values(const VerbOptions& options, AcceptedOptions accepted);
 
 // "903=1", "0x387=1", "128=-2.5e3", "390=inf"; throws UsageError otherwise,
 // saying "out of range" for an id or value that no 32-bit id or double holds.

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       const cli::VerbOptions options = cli::parse_verb_options(
           arguments, {.set = (accepted & 1) != 0,
-                      .output = (accepted & 2) != 0,
+                      .output = (accepted & 2) != 0 ? cli::Output::file : cli::Output::none,
                       .action = (accepted & 4) != 0,
                       .modules = (accepted & 8) != 0});
       if (options.positional.size() > arguments.size()) std::abort();

@@ -1,0 +1,80 @@
+#include "host/cli/run_plan.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace gauge_host::cli {
+
+namespace {
+
+void add(std::string& plan, const char* kind, const std::string& value = {}) {
+  plan += kind;
+  plan += ' ';
+  plan += value;
+  plan += '\0';
+}
+
+std::string as_given(const Arguments& arguments) {
+  std::string plan;
+  for (const std::string& a : arguments) add(plan, "argument", a);
+  return plan;
+}
+
+std::string seconds(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+}  // namespace
+
+std::string run_plan(const Arguments& arguments, const std::vector<VerbGrammar>& verbs,
+                     const std::function<std::vector<std::string>(const std::string&)>& folder_modules) {
+  if (arguments.empty()) return {};
+  const VerbGrammar* verb = nullptr;
+  for (const VerbGrammar& v : verbs) {
+    if (arguments[0] == v.name) verb = &v;
+  }
+  if (verb == nullptr) return as_given(arguments);
+  VerbOptions options;
+  try {
+    options = parse_verb_options(Arguments(arguments.begin() + 1, arguments.end()), verb->accepted);
+  } catch (const UsageError& error) {
+    std::string plan;
+    add(plan, "usage", usage_line(verb->name, error.what()));
+    return plan;
+  }
+  if (options.help) return as_given(arguments);
+
+  std::string plan;
+  add(plan, "argument", verb->name);
+  for (const std::string& a : options.option_arguments) add(plan, "argument", a);
+  add(plan, "argument", "--");
+  for (const std::string& a : options.positional) add(plan, "argument", a);
+
+  const ModuleArguments kind = verb->accepted.module_arguments;
+  for (std::size_t i = 0; i < options.positional.size(); ++i) {
+    const std::string& a = options.positional[i];
+    if (kind == ModuleArguments::all || (kind == ModuleArguments::first && i == 0)) {
+      add(plan, "module", a);
+    } else if (kind == ModuleArguments::folder && i == 0) {
+      add(plan, "folder", a);
+      // A folder that cannot be listed is the run's own error to give.
+      std::vector<std::string> modules;
+      try {
+        modules = folder_modules(a);
+      } catch (const std::exception&) {
+      }
+      for (const std::string& module : modules) add(plan, "module", module);
+    }
+  }
+  for (const OptionValue& value : option_values(options, verb->accepted))
+    add(plan, value.kind == OptionValue::folder_written ? "output-folder" : "file", value.path);
+  if (verb->accepted.modules) {
+    add(plan, "time-limit", seconds(options.isolation.time_limit));
+    if (options.isolation.in_process) add(plan, "in-process");
+  }
+  return plan;
+}
+
+}  // namespace gauge_host::cli
