@@ -53,16 +53,27 @@ run() {
   set -e
 }
 err() { cat "$scratch/$1.err"; }
-# The module's native processes of this test (other builds may run it at the
-# same time): those working in its working folder.
-native_processes() {
-  local pid
-  for pid in $(ps -eo pid=,args= | awk -v mark="$mark" 'index($0, mark) && !/awk/ { print $1 }'); do
-    [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" != "$scratch/work" ] || echo "$pid"
+# The native process a run's module started, as it names itself on the
+# run's stderr: its id and its process namespace. The test ends only that
+# process (and what it started), by its id, and looks for processes left by
+# that namespace alone: other runs of this test, in other builds, have
+# processes of their own.
+native_of() { sed -n "s/^$mark-process: //p" "$scratch/$1.err" | head -1; }
+# Processes still in the process namespace NS (none once a sandbox ended).
+in_namespace() {
+  local entry
+  for entry in /proc/[0-9]*; do
+    [ "$(readlink "$entry/ns/pid" 2>/dev/null)" != "$1" ] || echo "${entry#/proc/}"
   done
 }
-# Those processes and what they started (a sleep), by their ids.
-end_processes() { local pid; for pid in "$@"; do pkill -P "$pid" || true; kill "$pid" 2>/dev/null || true; done; }
+# The process PID, when it is still the module's shell of this run (an id
+# may be taken again), and the children it started, by their ids.
+end_native() {
+  local pid=$1 child
+  grep -q "$mark" "/proc/$pid/cmdline" 2>/dev/null || return 0
+  for child in $(cat "/proc/$pid/task/$pid/children" 2>/dev/null); do kill "$child" 2>/dev/null || true; done
+  kill "$pid" 2>/dev/null || true
+}
 
 # A module that ends its supervisor with exit code 0: without the sandbox
 # the run says nothing more and exits 0; with it, the run is cut short.
@@ -106,8 +117,9 @@ set -e
 # ends with the run.
 native=$fixtures/kel_sandbox_native_process.gau
 run native-bare -- --no-sandbox check "$native"
-bare=$(native_processes)
-[ -n "$bare" ] || fail "control: the native process did not outlive the run without the sandbox"
+read -r bare _ <<<"$(native_of native-bare)"
+[ -n "${bare-}" ] && grep -q "$mark" "/proc/$bare/cmdline" 2>/dev/null ||
+  fail "control: the native process did not outlive the run without the sandbox ($(err native-bare))"
 grep -q "^$mark-network: .*[^ ]" <(grep -v "^$mark-network: lo$" "$scratch/native-bare.err") ||
   fail "control: the native process saw no network device but the loopback without the sandbox: $(err native-bare)"
 run native -- check "$native"
@@ -115,9 +127,11 @@ run native -- check "$native"
 sleep 2.5
 grep -q "$mark-late-write" "$scratch/native-bare.err" ||
   fail "control: the native process did not write into the run's stderr after it ended, without the sandbox"
-end_processes $bare
-left=$(native_processes)
-[ -z "$left" ] || { fail "a native process outlived the sandboxed run: $left"; end_processes $left; }
+[ -z "${bare-}" ] || end_native "$bare"
+read -r _ namespace <<<"$(native_of native)"
+[ -n "${namespace-}" ] || fail "in the sandbox the native process did not say where it runs: $(err native)"
+left=$([ -z "${namespace-}" ] || in_namespace "$namespace")
+[ -z "$left" ] || fail "processes outlived the sandboxed run: $left"
 ! grep -q "$mark-late-write" "$scratch/native.err" || fail "a native process wrote into the run's stderr after it ended"
 grep -qx "$mark-network: lo" "$scratch/native.err" ||
   fail "in the sandbox a native process saw network devices other than the loopback: $(err native)"
@@ -171,8 +185,9 @@ cases=(
   "render|render $sound -o out.png|0||out.png"
   "folder made|bitmaps $sound -o pictures|0||pictures/256-root.png"
   "folder of a failed run|bitmaps missing.gau -o empty|1|missing.gau: does not exist|"
-  "unknown option|check --memory $sound|2|the sandbox does not know the option '--memory', so it cannot tell whether it names a file; nothing was run|"
-  "-o where none is taken|check -o x.txt $sound|2|does not know the option '-o'|"
+  "unknown option|check --memory $sound|2|gauge-host check: unknown option '--memory' (see gauge-host check --help)|"
+  "-o where none is taken|check -o x.txt $sound|2|gauge-host check: unknown option '-o'|"
+  "an option missing its value|render $sound -o|2|gauge-host render: -o needs a value|"
   "a negative number is a value|values $sound -5 -inf|0||"
   "a quoted pattern, expanded by the program|check ${sound%.gau}.ga?|0||"
   "-o - for a folder|bitmaps $sound -o -|2|-o - would write to standard output, which holds one file|"
@@ -184,6 +199,7 @@ for row in "${cases[@]}"; do
   run case -- "${words[@]}"
   [ "$status" -eq "$expected" ] || fail "$name: exit $status, not $expected ($(err case))"
   [ -z "$holds" ] || grep -qF -- "$holds" "$scratch/case.err" || fail "$name: stderr lacks '$holds': $(err case)"
+  ! grep -q -- --no-sandbox "$scratch/case.err" || fail "$name: a message about the command line advises --no-sandbox: $(err case)"
   [ -z "$file" ] || [ -e "$file" ] || fail "$name: $file not written"
 done
 [ ! -e empty ] || fail "an output folder the launcher made was left behind by a failed run"
