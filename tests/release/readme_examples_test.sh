@@ -13,7 +13,7 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 rm -rf "$scratch" && mkdir -p "$scratch/root" "$scratch/release"
 ln -s "$root/scripts" "$scratch/root/scripts"
-mkdir "$scratch/root/dist"
+mkdir "$scratch/root/dist" "$scratch/root/build"
 for entry in "$root/dist"/*; do
   [ "${entry##*/}" = preview ] || ln -s "$entry" "$scratch/root/dist/"
 done

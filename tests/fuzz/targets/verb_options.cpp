@@ -2,7 +2,8 @@
 // arguments separated by NUL bytes, parsed with each set of options a verb
 // accepts; and each argument as a --set, a value, a coordinate and a mouse
 // action. Bad input is a UsageError, nothing else, and what parses reads
-// back the same.
+// back the same. The run's plan of the same command line: whole records, a
+// usage error alone, and the command line it gives parsed to the same.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cli/run_plan.h"
 #include "host/cli/verb_options.h"
 #include "host/simulation/mouse_actions.h"
 
@@ -39,6 +41,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const cli::UsageError& error) {
       if (std::string(error.what()).empty()) std::abort();
     }
+  }
+  // The plan, for a verb with every option and for one with none; modules
+  // without patterns, so that no folder is read.
+  const std::vector<cli::VerbGrammar> grammar = {
+      {"every", {.module_arguments = cli::ModuleArguments::folder, .set = true, .output = cli::Output::folder,
+                 .action = true, .reports = true}},
+      {"none", {.modules = false}}};
+  cli::Arguments planned = {"every"};
+  bool patterns = false;
+  for (const std::string& a : arguments) {
+    patterns = patterns || a.find_first_of("*?") != std::string::npos;
+    planned.push_back(a);
+  }
+  for (const char* verb : {"every", "none"}) {
+    if (patterns) break;
+    planned[0] = verb;
+    const std::string plan = cli::run_plan(planned, grammar, [](const std::string&) { return std::vector<std::string>{}; });
+    if (!plan.empty() && plan.back() != '\0') std::abort();
+    cli::Arguments again;
+    bool usage = false;
+    for (std::size_t at = 0; at < plan.size();) {
+      const std::size_t end = plan.find('\0', at);
+      const std::string record = plan.substr(at, end - at);
+      at = end + 1;
+      if (record.starts_with("usage ")) usage = true;
+      else if (usage) std::abort();
+      if (record.starts_with("argument ")) again.push_back(record.substr(9));
+    }
+    // The command line the plan gives means what the one it was made from means.
+    if (!usage && !again.empty() && again != planned &&
+        cli::run_plan(again, grammar, [](const std::string&) { return std::vector<std::string>{}; }) != plan)
+      std::abort();
   }
   for (const std::string& a : arguments) {
     try {
