@@ -27,9 +27,13 @@ struct ModuleCheck {
   int exit_code = 0;
 };
 
-ModuleCheck module_check(const std::string& module, const JobOutcome& outcome);
+// The module's check: the findings of its file (the supervisor's own), then
+// what running its code showed (`outcome`; none when the file kept it from
+// loading), bounded as check_bounds.h says.
+ModuleCheck module_check(const std::string& module, const std::vector<Finding>& file, const JobOutcome* outcome);
 
-// "MODULE: fault: ID: text" for each finding (text escaped), or "MODULE: ok".
+// "MODULE: fault: ID: text" for each finding, or "MODULE: ok"; the module's
+// path and the text escaped, so that each stays one line.
 std::vector<std::string> check_lines(const ModuleCheck& check);
 
 }  // namespace gauge_host::cli

@@ -1,16 +1,21 @@
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 
+#include "host/cli/check_bounds.h"
 #include "host/cli/check_documents.h"
 #include "host/cli/check_report.h"
 #include "host/cli/module_jobs.h"
 #include "host/cli/verbs.h"
 #include "host/model/exit_codes.h"
 #include "host/model/printable_text.h"
+#include "host/isolation/answer_reader.h"
+#include "host/isolation/codec.h"
+#include "host/isolation/held_modules.h"
+#include "host/isolation/module_end.h"
 #include "host/reports/gauge_check.h"
 #include "host/reports/output_file.h"
-#include "host/isolation/answer_reader.h"
-#include "host/isolation/module_end.h"
 
 namespace gauge_host::cli {
 
@@ -68,18 +73,65 @@ const std::string& help() {
   return text;
 }
 
+// What check asks of a module's worker: the drive, drawing or not as the
+// file check found the pictures.
+struct CheckRequest {
+  bool drawable = false;
+  template <class Io>
+  void fields(Io& io) {
+    io(drawable);
+  }
+};
+
+// Modules whose file findings wait for their workers at once: the files
+// are checked a window ahead, so the findings held stay bounded however
+// many modules a run has.
+constexpr std::size_t modules_a_window = 64;
+
+// Checks every module: its file here, from its bytes, then, when the file
+// lets it load, its code in a worker (or in process); hands each module's
+// whole check to `each`, in the order given.
+void check_modules(const std::vector<std::string>& paths, const IsolationOptions& isolation,
+                   const std::function<void(ModuleCheck)>& each) {
+  std::vector<Job> all;
+  for (const std::string& path : paths) all.push_back({"check", path, ""});
+  // Held from before the first file is read to the end of the run: what the
+  // file check read is what every worker loads.
+  const HeldModules held(all);
+  for (std::size_t from = 0; from < paths.size(); from += modules_a_window) {
+    const std::size_t to = std::min(paths.size(), from + modules_a_window);
+    std::vector<std::vector<Finding>> file_findings(to - from);
+    std::vector<Job> jobs;
+    std::vector<std::size_t> module_of_job;
+    for (std::size_t i = from; i < to; ++i) {
+      const FileVerdict file =
+          check_file(paths[i], [&](const Finding& f) { file_findings[i - from].push_back(f); });
+      if (!file.loadable) continue;
+      jobs.push_back({"check", paths[i], encode(CheckRequest{file.drawable})});
+      module_of_job.push_back(i);
+    }
+    std::size_t next = from;
+    const auto file_only = [&](std::size_t up_to) {
+      for (; next < up_to; ++next) each(module_check(paths[next], file_findings[next - from], nullptr));
+    };
+    run_module_jobs(jobs, isolation, [&](std::size_t j, JobOutcome& outcome) {
+      file_only(module_of_job[j]);
+      each(module_check(paths[next], file_findings[next - from], &outcome));
+      ++next;
+    });
+    file_only(to);
+  }
+}
+
 int check(const VerbOptions& options) {
   expect_arguments(options.positional, {"MODULE.gau"}, true);
   if (options.junit) {
     require_writable_file(*options.junit);
     refuse_outputs_over_modules({*options.junit}, options.positional);
   }
-  std::vector<Job> jobs;
-  for (const std::string& path : options.positional) jobs.push_back({"check", path, ""});
   int code = exit_sound;
   std::vector<ModuleCheck> checks;
-  run_module_jobs(jobs, options.isolation, [&](std::size_t index, JobOutcome& outcome) {
-    ModuleCheck result = module_check(jobs[index].module, outcome);
+  check_modules(options.positional, options.isolation, [&](ModuleCheck result) {
     code = worst(code, result.exit_code);
     if (!options.json) {
       for (const std::string& line : check_lines(result)) std::printf("%s\n", line.c_str());
@@ -94,7 +146,7 @@ int check(const VerbOptions& options) {
       write_file_whole(*options.junit, check_junit(checks, code));
     } catch (const HostError& error) {
       std::fflush(stdout);
-      std::fprintf(stderr, "gauge-host: %s\n", error.what());
+      std::fprintf(stderr, "gauge-host: %s\n", printable(error.what()).c_str());
       code = worst(code, exit_fault);
     }
   }
@@ -107,29 +159,51 @@ int check(const VerbOptions& options) {
 
 // Findings go as they are made, so that those before a crash are kept.
 void check_work(const Job& job, AnswerSink& answer) {
-  check_module(job.module, [&](const Finding& f) { answer.finding(f); });
-  answer.done();
+  answer_errors(job, answer, [&] {
+    const CheckRequest request = decode<CheckRequest>(job.request);
+    check_running(job.module, request.drawable, [&](const Finding& f) { answer.finding(f); });
+  });
 }
 
-}  // namespace
-
-ModuleCheck module_check(const std::string& module, const JobOutcome& outcome) {
-  ModuleCheck check{module, Verdict::ok, {}, exit_sound};
-  for (const Finding& f : outcome.answer.findings)
-    check.findings.push_back({std::string(kind_of(f.id).name), f.level(), "", f.text});
-  if (outcome.findings_left_out > 0)
-    check.findings.push_back({std::string(kind_of(FindingId::more_findings).name), Level::note, "",
-                              std::to_string(outcome.findings_left_out) + " more findings past these " +
-                                  std::to_string(most_findings) + ", not shown"});
+// What running the module's code showed, as its worker (or this process)
+// answered and as it ended. A worker never makes a finding of the file
+// check: one that sends one answered what no host's worker answers, and
+// its answer counts for nothing.
+void add_running(ModuleCheck& check, const JobOutcome& outcome) {
+  const auto forged = std::find_if(outcome.answer.findings.begin(), outcome.answer.findings.end(),
+                                   [](const Finding& f) { return !made_by_running(f.id); });
+  if (forged == outcome.answer.findings.end()) {
+    for (const Finding& f : outcome.answer.findings)
+      check.findings.push_back({std::string(kind_of(f.id).name), f.level(), "", f.text});
+    if (outcome.findings_left_out > 0)
+      check.findings.push_back({std::string(kind_of(FindingId::more_findings).name), Level::note, "",
+                                std::to_string(outcome.findings_left_out) + " more findings past these " +
+                                    std::to_string(most_findings) + ", not shown"});
+  }
   if (outcome.end) {
     const ModuleEnd& end = *outcome.end;
     check.findings.push_back(
         {end_finding_id(end), Level::fault, end_has_stage(end) ? stage_id(end.stage.stage) : "", end_text(end)});
     check.exit_code = exit_code_of(end);
+  } else if (forged != outcome.answer.findings.end()) {
+    ModuleEnd malformed;
+    malformed.kind = EndKind::answer_malformed;
+    check.findings.push_back({end_finding_id(malformed), Level::fault, "",
+                              "its worker sent a finding " + std::string(kind_of(forged->id).name) +
+                                  ", which only the host's reading of the file makes; its answer does not count"});
+    check.exit_code = exit_code_of(malformed);
   } else if (!outcome.answer.complete || outcome.answer.error) {
     check.findings.push_back({std::string(kind_of(FindingId::host_failure).name), Level::fault, "",
                               "its worker's answer is malformed"});
   }
+}
+
+}  // namespace
+
+ModuleCheck module_check(const std::string& module, const std::vector<Finding>& file, const JobOutcome* outcome) {
+  ModuleCheck check{module, Verdict::ok, {}, exit_sound};
+  for (const Finding& f : file) check.findings.push_back({std::string(kind_of(f.id).name), f.level(), "", f.text});
+  if (outcome) add_running(check, *outcome);
   for (const CheckFinding& f : check.findings) {
     if (f.level == Level::fault) {
       check.verdict = Verdict::faults;
@@ -138,14 +212,15 @@ ModuleCheck module_check(const std::string& module, const JobOutcome& outcome) {
       check.verdict = Verdict::notes;
     }
   }
+  bound_report(check);
   return check;
 }
 
 std::vector<std::string> check_lines(const ModuleCheck& check) {
   std::vector<std::string> lines;
   for (const CheckFinding& f : check.findings)
-    lines.push_back(check.module + ": " + level_name(f.level) + ": " + f.id + ": " + printable(f.text));
-  if (check.findings.empty()) lines.push_back(check.module + ": ok");
+    lines.push_back(printable(check.module) + ": " + level_name(f.level) + ": " + f.id + ": " + printable(f.text));
+  if (check.findings.empty()) lines.push_back(printable(check.module) + ": ok");
   return lines;
 }
 

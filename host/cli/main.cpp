@@ -14,6 +14,7 @@
 #include "host/isolation/crash_report.h"
 #include "host/isolation/module_end.h"
 #include "host/isolation/worker.h"
+#include "host/model/printable_text.h"
 #include "host/isolation/crash_report.h"
 #include "host/model/exit_codes.h"
 #include "host/model/host_error.h"
@@ -78,11 +79,12 @@ int supervise(int argc, char** argv) {
       return gauge_host::cli::run_verb(*verb, gauge_host::cli::Arguments(argv + 2, argv + argc));
     } catch (const std::exception& error) {
       std::fflush(stdout);
-      std::fprintf(stderr, "gauge-host: %s\n", error.what());
+      std::fprintf(stderr, "gauge-host: %s\n", gauge_host::printable(error.what()).c_str());
       return gauge_host::exit_fault;
     }
   }
-  std::fprintf(stderr, "gauge-host: unknown verb '%s' (see gauge-host --help)\n", name.c_str());
+  std::fprintf(stderr, "gauge-host: unknown verb '%s' (see gauge-host --help)\n",
+               gauge_host::printable(name).c_str());
   return gauge_host::exit_usage;
 }
 

@@ -78,7 +78,8 @@ Failure malformed(const std::string& module, const std::string& why) {
 
 int print_failure(const Failure& failure) {
   std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", failure.line.c_str());
+  // The line names a module as it was given, which may hold any character.
+  std::fprintf(stderr, "%s\n", printable(failure.line).c_str());
   return failure.code;
 }
 

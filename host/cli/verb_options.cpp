@@ -9,6 +9,7 @@
 #include "host/cli/module_patterns.h"
 #include "host/cli/verbs.h"
 #include "host/model/exit_codes.h"
+#include "host/model/printable_text.h"
 
 namespace gauge_host::cli {
 
@@ -331,7 +332,7 @@ int run_verb(const Verb& verb, const Arguments& arguments) {
     }
     return verb.run(options);
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "%s\n", usage_line(verb.name, error.what()).c_str());
+    std::fprintf(stderr, "%s\n", printable(usage_line(verb.name, error.what())).c_str());
     return exit_usage;
   }
 }

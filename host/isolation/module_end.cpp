@@ -1,5 +1,7 @@
 #include "host/isolation/module_end.h"
 
+#include "host/model/printable_text.h"
+
 #include <cstdio>
 
 #include "host/model/exit_codes.h"
@@ -119,7 +121,7 @@ std::string end_text(const ModuleEnd& end) {
 }
 
 std::string end_line(const std::string* module, const ModuleEnd& end) {
-  return "gauge-host: " + (module != nullptr ? *module + ": " : std::string()) + end_text(end);
+  return "gauge-host: " + (module != nullptr ? printable(*module) + ": " : std::string()) + end_text(end);
 }
 
 std::string end_finding_id(const ModuleEnd& end) {

@@ -23,7 +23,7 @@ enum class EndKind : std::uint32_t {
   answer_too_large,  // the worker's answer was larger than the host takes
   answer_malformed,  // the worker's answer was no answer at all
   memory_limit,      // committed more memory than a worker may
-  table_changed,     // changed the host's service table (a module run in the host's own process)
+  table_changed,     // changed the host's service table, which every module of a host shares
 };
 
 struct ModuleEnd {

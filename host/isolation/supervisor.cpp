@@ -139,6 +139,8 @@ class Worker {
     } else if (stop) {
       end.kind = EndKind::hang;
       end.time_limit = options_.time_limit;
+    } else if (recorded == EndKind::table_changed) {
+      end.kind = recorded;
     } else if (recorded == EndKind::crash || recorded == EndKind::stack_overflow ||
                recorded == EndKind::bad_host_call) {
       end.kind = recorded;

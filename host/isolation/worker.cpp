@@ -9,6 +9,7 @@
 #include "host/isolation/codec.h"
 #include "host/isolation/handle.h"
 #include "host/isolation/crash_report.h"
+#include "host/loading/host_services.h"
 #include "host/model/exit_codes.h"
 
 namespace gauge_host {
@@ -90,6 +91,13 @@ WorkerChannel::WorkerChannel(const std::string& answer_handle, const std::string
 AnswerSink& WorkerChannel::answer() { return sink; }
 
 void WorkerChannel::finish() {
+  // Every module of the real host shares one service table: a module that
+  // changed it is that fault here as in process, whatever it answered.
+  if (HostServices::instance().restore_table()) {
+    ModuleEnd changed;
+    changed.kind = EndKind::table_changed;
+    module_ended(changed);
+  }
   sink.done();
   end_as_told(requests);
 }

@@ -8,7 +8,6 @@
 #include "host/loading/module_exceptions.h"
 #include "host/loading/module_image.h"
 #include "host/loading/module_file.h"
-#include "host/loading/module_resources.h"
 #include "host/loading/windows_error.h"
 #include "host/model/path_text.h"
 #include "runtime/records.h"
@@ -190,18 +189,6 @@ std::vector<LoadedGauge::FiredEvent> LoadedGauge::events_fired(const MouseAreaMo
     if (call.kind == HostCall::Kind::fire_event) fired.push_back({call.event_id, call.value});
   for (const HostCall& call : before) services.record(call);
   return fired;
-}
-
-std::optional<std::vector<std::uint8_t>> LoadedGauge::bitmap_resource(std::uint32_t id) const {
-  try {
-    return find_resource(*image_, bitmap_resource_type, id);
-  } catch (const HostError& error) {
-    throw HostError(path_, "bitmap " + hex(id) + ": " + error.fault());
-  }
-}
-
-std::optional<std::vector<std::uint8_t>> LoadedGauge::version_resource() const {
-  return find_resource(*image_, version_resource_type, version_resource_id);
 }
 
 }  // namespace gauge_host

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/loading/gauge_source.h"
 #include "host/loading/module_image.h"
 #include "host/loading/module_stage.h"
 #include "host/model/gauge_model.h"
@@ -22,7 +23,7 @@ namespace gauge_host {
 // Every call into the module's code is marked with its stage (see
 // module_stage.h): elements are numbered in drawing order from 0, click
 // areas in list order from 1.
-class LoadedGauge {
+class LoadedGauge : public GaugeSource {
  public:
   // Throws HostError with a one-line message naming the file and the fault;
   // EntryRoutineException when the entry routine raised an exception the
@@ -32,8 +33,9 @@ class LoadedGauge {
   LoadedGauge(const LoadedGauge&) = delete;
   LoadedGauge& operator=(const LoadedGauge&) = delete;
 
-  const GaugeModel& model() const { return model_; }
-  const std::string& path() const { return path_; }
+  const GaugeModel& model() const override { return model_; }
+  const std::string& path() const override { return path_; }
+  const ModuleImage& image() const override { return *image_; }
   HMODULE handle() const { return module_; }
   std::uintptr_t base() const { return reinterpret_cast<std::uintptr_t>(module_); }
 
@@ -75,14 +77,6 @@ class LoadedGauge {
   // of this gauge's.
   static constexpr std::uint32_t unknown_number = 0xFFFFFFFF;
   std::uint32_t element_number(const ElementModel& element) const;
-
-  // The raw bytes of bitmap resource `id` (bitmap_resource_type, in
-  // resource_language), or nothing.
-  // Throws HostError when the resource lies outside the image.
-  std::optional<std::vector<std::uint8_t>> bitmap_resource(std::uint32_t id) const;
-  // The raw bytes of the version block (version_resource_type,
-  // version_resource_id), or nothing.
-  std::optional<std::vector<std::uint8_t>> version_resource() const;
 
  private:
   double ask(const ElementModel& element, const VariableModel& variable, std::uint32_t callback_rva, double value,

@@ -2,6 +2,7 @@
 # out from file bytes and which the native fuzz build compiles too, and the
 # part that needs Windows (the loader, the service table, crash stages).
 set(host_loading_portable_sources
+  ${CMAKE_CURRENT_LIST_DIR}/gauge_source.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image_imports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/module_bytes.cpp
@@ -12,6 +13,7 @@ set(host_loading_windows_sources
   ${CMAKE_CURRENT_LIST_DIR}/module_stage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host_services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/module_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_gauge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system_libraries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/loaded_gauge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows_error.cpp)

@@ -126,6 +126,14 @@ static_assert(table_in_order(), "finding_kinds lists every FindingId once, in or
 static_assert(static_cast<std::size_t>(FindingId::more_findings) + 1 == finding_kinds.size(),
               "every FindingId has its row");
 
+// The kinds only running a module's code can show, the only ones a worker
+// sends: the loader's refusal (or the records as mapped), a drawing, the
+// host's own failure. Every other kind is read from the file, by the
+// supervisor alone.
+constexpr bool made_by_running(FindingId id) {
+  return id == FindingId::module_refused || id == FindingId::drawing_failed || id == FindingId::host_failure;
+}
+
 // Whether a number read from elsewhere (a worker's answer) is a kind at all.
 constexpr bool wire_valid(FindingId id) { return static_cast<std::size_t>(id) < finding_kinds.size(); }
 constexpr const FindingKind& kind_of(FindingId id) { return finding_kinds[static_cast<std::size_t>(id)]; }

@@ -1,10 +1,6 @@
 #include "host/reports/image_check.h"
 
-#include <optional>
-
 #include "host/loading/image_imports.h"
-#include "host/loading/module_bytes.h"
-#include "host/loading/module_file.h"
 #include "host/model/host_error.h"
 #include "host/model/module_text.h"
 
@@ -32,18 +28,11 @@ std::string function_list(const ImportedLibrary& library, const std::vector<cons
 
 }  // namespace
 
-bool check_image_requests(const std::string& path, SystemLibraries& system, const FindingSink& sink) {
-  std::vector<std::uint8_t> file;
-  std::optional<ModuleBytes> module;
-  try {
-    file = read_module_file(path);
-    module.emplace(file.data(), file.size(), path);
-  } catch (const HostError&) {
-    return true;  // loading it names the fault
-  }
+bool check_image_requests(const ModuleImage& image, SystemLibraries& system, const FindingSink& sink) {
+  const std::string& path = image.path();
   bool sound = true;
   try {
-    for (const ImportedLibrary& library : read_imports(module->image())) {
+    for (const ImportedLibrary& library : read_imports(image)) {
       const ExportList* exports = system.find(library.name);
       if (!exports) {
         sink({FindingId::import_unresolved, "imports from " + shown(library.name) +
@@ -65,7 +54,7 @@ bool check_image_requests(const std::string& path, SystemLibraries& system, cons
     sound = false;
   }
   try {
-    const std::vector<std::uint32_t> callbacks = read_tls_callbacks(module->image());
+    const std::vector<std::uint32_t> callbacks = read_tls_callbacks(image);
     if (!callbacks.empty()) {
       sink({FindingId::tls_callback, "the TLS directory names " + std::to_string(callbacks.size()) +
                                          " callback(s), first at " + hex(callbacks.front()) +

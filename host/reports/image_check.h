@@ -8,14 +8,15 @@
 
 #include <string>
 
+#include "host/loading/module_image.h"
 #include "host/loading/system_libraries.h"
 #include "host/reports/finding.h"
 
 namespace gauge_host {
 
-// Sends a fault to `sink` for each unresolved import and for TLS callbacks;
-// true when there was none, so that the module may be loaded. A file that is
-// no module gives no finding here: loading it says why.
-bool check_image_requests(const std::string& path, SystemLibraries& system, const FindingSink& sink);
+// Sends a fault to `sink` for each unresolved import and for TLS callbacks
+// of the image laid out from the module's file; true when there was none,
+// so that the module may be loaded.
+bool check_image_requests(const ModuleImage& image, SystemLibraries& system, const FindingSink& sink);
 
 }  // namespace gauge_host

@@ -11,6 +11,7 @@
 #include "host/simulation/gauge_session.h"
 #include "host/model/host_error.h"
 #include "host/model/path_text.h"
+#include "host/model/printable_text.h"
 #include "host/reports/output_file.h"
 #include "host/reports/preview_states.h"
 
@@ -19,6 +20,10 @@ namespace gauge_host {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Text on the page: markup escaped, and what a terminal would act on
+// written visibly, as on every line the host prints.
+std::string page_text(std::string_view text) { return xml_escaped(printable(text)); }
 
 std::string box_text(const Box& b) {
   return std::to_string(b.x) + ", " + std::to_string(b.y) + ", " + std::to_string(b.width) + ", " +
@@ -41,7 +46,7 @@ std::vector<std::string> modules_in(const std::string& dir) {
 std::string stem_of(const std::string& file) { return file.substr(0, file.rfind('.')); }
 
 std::string section_head(const std::string& stem) {
-  return "<section id=\"" + xml_escaped(stem) + "\">\n<h2>" + xml_escaped(stem) + "</h2>\n";
+  return "<section id=\"" + page_text(stem) + "\">\n<h2>" + page_text(stem) + "</h2>\n";
 }
 
 }  // namespace
@@ -125,8 +130,8 @@ PreviewSection preview_section(const std::string& module_path, const std::string
   if (pictures.empty()) throw HostError("no pictures");
   const int width = pictures.front().width(), height = pictures.front().height();
 
-  html += "<p class=\"tooltip\">Tooltip: <b>" + xml_escaped(result.tooltip) + "</b> &middot; " +
-          std::to_string(width) + " &times; " + std::to_string(height) + " pixels &middot; " + xml_escaped(file) +
+  html += "<p class=\"tooltip\">Tooltip: <b>" + page_text(result.tooltip) + "</b> &middot; " +
+          std::to_string(width) + " &times; " + std::to_string(height) + " pixels &middot; " + page_text(file) +
           "</p>\n";
 
   // Variables the elements read, with what the panel's table calls them.
@@ -134,8 +139,8 @@ PreviewSection preview_section(const std::string& module_path, const std::string
   for (const PreviewVariable& v : result.variables) {
     const std::string name = table.variable_name(v.id);
     html += "<tr><td>" + std::to_string(v.id) + "</td><td>" + kind_name(v.kind) + " " +
-            xml_escaped("at " + std::to_string(v.position.x) + ", " + std::to_string(v.position.y)) + "</td><td>" +
-            xml_escaped(name.empty() ? "(not in the event table)" : name) + "</td></tr>\n";
+            page_text("at " + std::to_string(v.position.x) + ", " + std::to_string(v.position.y)) + "</td><td>" +
+            page_text(name.empty() ? "(not in the event table)" : name) + "</td></tr>\n";
   }
   html += "</table>\n";
 
@@ -154,7 +159,7 @@ PreviewSection preview_section(const std::string& module_path, const std::string
     }
     labels.push_back({area.box, ids.empty() ? "-" : ids});
     html += "<tr><td>" + std::to_string(area_number) + "</td><td>" + box_text(area.box) + "</td><td>" +
-            (ids.empty() ? "none" : ids) + "</td><td>" + xml_escaped(meaning) + "</td></tr>\n";
+            (ids.empty() ? "none" : ids) + "</td><td>" + page_text(meaning) + "</td></tr>\n";
   }
   if (area_number == 0) html += "<tr><td colspan=\"4\">no click areas</td></tr>\n";
   html += "</table>\n<div class=\"states\">\n";
@@ -167,7 +172,7 @@ PreviewSection preview_section(const std::string& module_path, const std::string
     section.files.push_back({outlined, encode_png(outline_areas(pictures[i], labels))});
     html += "<figure><img class=\"plain\" src=\"" + xml_escaped(plain) + "\" alt=\"\" width=\"" +
             std::to_string(width * 2) + "\"><img src=\"" + xml_escaped(outlined) + "\" alt=\"\" width=\"" +
-            std::to_string(width * 2) + "\"><figcaption>" + xml_escaped(state_caption(state, table)) +
+            std::to_string(width * 2) + "\"><figcaption>" + page_text(state_caption(state, table)) +
             "</figcaption></figure>\n";
   }
   html += "</div>\n</section>\n";
@@ -176,14 +181,14 @@ PreviewSection preview_section(const std::string& module_path, const std::string
 
 std::string preview_failed_section(const std::string& module_path, const std::string& why) {
   return section_head(stem_of(file_as_given(module_path))) + "<p class=\"error\">The host cannot show this module: " +
-         xml_escaped(why) + "</p>\n</section>\n";
+         page_text(why) + "</p>\n</section>\n";
 }
 
 std::string preview_page(const std::string& modules_dir, const std::vector<std::string>& modules,
                          const std::vector<std::string>& sections) {
   std::string contents;
   for (const std::string& module : modules) {
-    const std::string stem = xml_escaped(stem_of(file_as_given(module)));
+    const std::string stem = page_text(stem_of(file_as_given(module)));
     contents += "<li><a href=\"#" + stem + "\">" + stem + "</a></li>";
   }
   std::string all_sections;
@@ -198,7 +203,7 @@ std::string preview_page(const std::string& modules_dir, const std::vector<std::
       "text-align:center}figcaption{font-size:12px;max-width:40em}.states{display:flex;flex-wrap:wrap}"
       ".error{color:#a00;font-weight:bold}nav li{display:inline;margin-right:1em}</style></head><body>\n"
       "<h1>Gauge preview</h1>\n<p>Drawn by the gauge host from the modules in <code>" +
-      xml_escaped(modules_dir) + "</code>: each state plain and with its click areas outlined, the event id each "
+      page_text(modules_dir) + "</code>: each state plain and with its click areas outlined, the event id each "
       "fires written inside it.</p>\n";
   if (modules.empty())
     page += "<p><b>No gauge modules (.gau) in this folder yet.</b></p>\n";

@@ -113,8 +113,39 @@ TEST(ModuleText, DescribeAndPreviewKeepTheirOwnEscapes) {
   const ProgramResult previewed = run_host({"preview", text_of(in), "-o", text_of(out)});
   EXPECT_EQ(previewed.exit_code, 0u) << previewed.err;
   const std::string page = read(out / "index.html");
-  EXPECT_NE(page.find("Tooltip: <b>&lt;i&gt;x&lt;/i&gt;&amp;"), std::string::npos) << page;
+  EXPECT_NE(page.find("Tooltip: <b>&lt;i&gt;x&lt;/i&gt;&amp;\\r\\n\\x1b</b>"), std::string::npos) << page;
   EXPECT_EQ(page.find("<i>x</i>"), std::string::npos);
+  EXPECT_FALSE(has_control(page));
+}
+
+// A path the user gave is printed with the same escapes as a module's text:
+// a line break in it forges no line of its own and no terminal escape
+// reaches the terminal; JSON keeps it as given. (Windows names hold no
+// controls, so the module is not there to read: the path is named all the
+// same. A pattern expanded to such a Linux name: verb_conventions_test.sh.)
+TEST(ModuleText, AModulePathIsPrintedEscapedWhereverItIsNamed) {
+  const std::string dir = text_of(scratch("hostile_file_names"));
+  const std::string path = dir + "/kel_x\nkel_levers.gau: ok\x1b[2J.gau";
+  const std::string shown = dir + "/kel_x\\nkel_levers.gau: ok\\x1b[2J.gau";
+  const ProgramResult text = run_host({"check", path});
+  EXPECT_EQ(text.exit_code, 1u);
+  EXPECT_FALSE(has_control(text.out + text.err)) << text.out << text.err;
+  EXPECT_EQ(lines(text.out).size(), 1u) << text.out;
+  EXPECT_TRUE(text.out.starts_with(shown + ": fault: module-refused: ")) << text.out;
+  const ProgramResult json = run_host({"check", "--format", "json", path});
+  EXPECT_FALSE(has_control(json.out)) << json.out;
+  EXPECT_EQ(nlohmann::json::parse(json.out)["modules"][0]["path"].get<std::string>(), path);
+  // Verbs that print a module's failure on standard error, and the
+  // program's own refusals.
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"describe", path}, {"render", path, "-o", dir + "/x.png"}, {"preview", path, "-o", dir + "/preview"}}) {
+    SCOPED_TRACE(arguments[0]);
+    const ProgramResult run = run_host(arguments);
+    EXPECT_NE(run.exit_code, 0u);
+    EXPECT_FALSE(has_control(run.out + run.err)) << run.err;
+    EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
+    EXPECT_TRUE(run.err.starts_with("gauge-host: " + shown + ": ")) << run.err;
+  }
 }
 
 // check's reports keep a hostile gauge name as data: the JSON document as

@@ -5,7 +5,8 @@
 # shorter than the clock measures refused with the shortest it takes, and
 # every argument-count error naming what is missing or one too many; write
 # errors naming their real cause; and
-# preview taking away its own pictures of modules no longer in the run.
+# preview taking away its own pictures of modules no longer in the run; a
+# file name that holds controls printed escaped.
 # Usage: verb_conventions_test.sh WINE-RUN PREFIX GAUGE-HOST SCRATCH MODULE-A MODULE-B
 set -euo pipefail
 wine_run=$1 prefix=$2 host=$3 scratch=$4 module_a=$5 module_b=$6
@@ -106,5 +107,18 @@ left=$(ls prev/out | grep -c "^${b%.gau}-" || true)
 [ "$left" -eq 0 ] || fail "$left picture(s) of $b, no longer in the run, were kept"
 ls prev/out | grep -q "^${a%.gau}-" || fail "the pictures of $a were removed"
 [ "$(cat prev/out/notes-on.png)" = mine ] || fail "a file the preview did not write was removed"
+# A Linux file name with a line break and a terminal escape, reached by a
+# pattern: printed escaped on its own line, whatever Wine makes of the file,
+# and no line of its own that says a module is ok.
+mkdir -p named
+cp "$module_a" "named/kel_x"$'\n'"kel_levers.gau: ok"$'\e'"[2J.gau"
+set +e
+said=$(gauge_host check 'named/*.gau' 2>&1)
+set -e
+said=$(tr -d '\r' <<<"$said")
+[ "$(wc -l <<<"$said")" -eq 1 ] || fail "a file name with a line break printed $(wc -l <<<"$said") lines: $said"
+[[ $said == 'named/kel_x\nkel_levers.gau: ok\x1b[2J.gau: '* ]] || fail "the file name is not escaped: $said"
+[[ $said != *$'\e'* ]] || fail "an escape of a file name reached the terminal"
+
 [ "$failures" -eq 0 ] && echo "verb conventions: wildcards, -o -, time limits and argument counts as a Windows user expects"
 exit "$failures"

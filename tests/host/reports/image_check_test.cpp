@@ -5,6 +5,7 @@
 // import directory points.
 #include <gtest/gtest.h>
 
+#include "host/loading/file_gauge.h"
 #include "host/reports/gauge_check.h"
 #include "host/reports/image_check.h"
 #include "tests/support/pe_file.h"
@@ -41,7 +42,7 @@ TEST(ImageCheck, RefusesWhatWindowsWouldNotLoadOrWouldRunBeforeTheEntryRoutine) 
   SystemLibraries system;
   for (const auto& c : image_refusals) {
     std::vector<Finding> findings;
-    EXPECT_FALSE(check_image_requests(c.module, system, [&](const Finding& f) { findings.push_back(f); }));
+    EXPECT_FALSE(check_image_requests(FileGauge(c.module).image(), system, [&](const Finding& f) { findings.push_back(f); }));
     const auto lines = lines_of(findings);
     ASSERT_EQ(lines.size(), 1u) << c.module;
     EXPECT_TRUE(lines[0].starts_with(c.line)) << lines[0];
@@ -65,7 +66,7 @@ TEST(ImageCheck, PassesEveryShippedModule) {
   SystemLibraries system;
   for (const ShippedModule& m : shipped_modules()) {
     std::vector<Finding> findings;
-    EXPECT_TRUE(check_image_requests(m.path, system, [&](const Finding& f) { findings.push_back(f); })) << m.path;
+    EXPECT_TRUE(check_image_requests(FileGauge(m.path).image(), system, [&](const Finding& f) { findings.push_back(f); })) << m.path;
     EXPECT_EQ(lines_of(findings), std::vector<std::string>{}) << m.path;
   }
 }
@@ -96,7 +97,7 @@ TEST(ImageCheck, NamesWhatIsWrongWithADamagedImportDirectory) {
     damaged.put_u32_at_rva(c.rva, c.value);
     const std::string path = write_module(c.name, damaged.bytes);
     std::vector<Finding> findings;
-    EXPECT_FALSE(check_image_requests(path, system, [&](const Finding& f) { findings.push_back(f); })) << c.name;
+    EXPECT_FALSE(check_image_requests(FileGauge(path).image(), system, [&](const Finding& f) { findings.push_back(f); })) << c.name;
     ASSERT_EQ(findings.size(), 1u) << c.name;
     EXPECT_EQ(findings[0].id, FindingId::import_unresolved) << c.name;
     EXPECT_TRUE(findings[0].text.starts_with(c.text)) << c.name << ": " << findings[0].text;
