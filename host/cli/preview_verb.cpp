@@ -102,7 +102,7 @@ int preview(const VerbOptions& options) {
   write_file_whole(index, preview_page(dir, modules, sections));
   remove_leftovers(out, earlier, written);
   std::printf("preview: %zu module(s), %d picture(s), %d refused -> %s\n", modules.size(), pictures, failed,
-              index.c_str());
+              printable(index).c_str());
   return code;
 }
 

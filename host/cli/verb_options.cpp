@@ -315,7 +315,7 @@ std::vector<std::string> unread_variable_warnings(const char* verb, const std::s
     if (std::find(read.begin(), read.end(), id) != read.end()) continue;
     if (std::find(warned.begin(), warned.end(), id) != warned.end()) continue;
     warned.push_back(id);
-    warnings.push_back(std::string("gauge-host ") + verb + ": warning: " + module + " reads no variable " +
+    warnings.push_back(std::string("gauge-host ") + verb + ": warning: " + printable(module) + " reads no variable " +
                        std::to_string(id) + " (it reads " + (reads.empty() ? "none" : reads) + ")");
   }
   return warnings;

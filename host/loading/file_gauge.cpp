@@ -4,12 +4,9 @@
 
 namespace gauge_host {
 
-FileGauge::FileGauge(const std::string& path)
-    : path_(path), file_(read_module_file(path)), bytes_(file_.data(), file_.size(), path) {}
+FileGauge::FileGauge(const std::string& path) : FileGauge(read_module_file(path), path) {}
 
-const GaugeModel& FileGauge::model() const {
-  if (!model_) model_ = bytes_.model();
-  return *model_;
-}
+FileGauge::FileGauge(const std::vector<std::uint8_t>& file, const std::string& path)
+    : ModuleBytes(file.data(), file.size(), path) {}
 
 }  // namespace gauge_host

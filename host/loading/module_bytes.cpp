@@ -1,5 +1,7 @@
 #include "host/loading/module_bytes.h"
 
+#include <utility>
+
 #include "host/loading/model_reader.h"
 
 namespace gauge_host {
@@ -9,10 +11,13 @@ ModuleBytes::ModuleBytes(const std::uint8_t* file, std::size_t size, const std::
       mapped_(map_image(file, size, layout_)),
       image_(path, layout_, layout_.image_base, mapped_.data()) {}
 
-GaugeModel ModuleBytes::model() const {
-  GaugeModel model = read_module_model(image_);
-  model.module_path = image_.path();
-  return model;
+const GaugeModel& ModuleBytes::model() const {
+  if (!model_) {
+    GaugeModel model = read_module_model(image_);
+    model.module_path = image_.path();
+    model_ = std::move(model);
+  }
+  return *model_;
 }
 
 }  // namespace gauge_host

@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "host/loading/gauge_source.h"
 #include "host/reports/finding.h"
 
 namespace gauge_host {
@@ -23,8 +22,5 @@ struct FileVerdict {
 // that cannot be read or laid out, or whose records cannot be read, is one
 // module-refused fault and not loadable.
 FileVerdict check_file(const std::string& path, const FindingSink& sink);
-
-// The record checks alone, over either source; true when drawable.
-bool check_records(const GaugeSource& gauge, const FindingSink& sink);
 
 }  // namespace gauge_host

@@ -1,8 +1,9 @@
 // The module reader on an image given as file bytes, laid out as the loader
 // maps it: every record, export and resource it follows, and every bitmap
 // the elements name, decoded; and what the image asks of the loader (its
-// imports, TLS callbacks and export list), as check reads it. Anything it
-// refuses is a HostError.
+// imports, TLS callbacks and export list), as check reads it; and check's
+// record checks over it, as the supervisor makes them from a module's file.
+// Anything it refuses is a HostError.
 #include <cstdint>
 #include <cstdlib>
 
@@ -12,6 +13,7 @@
 #include "host/loading/module_bytes.h"
 #include "host/loading/module_resources.h"
 #include "host/model/host_error.h"
+#include "host/reports/record_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
@@ -53,6 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
     (void)gauge_host::find_resource(module.image(), version_resource_type, version_resource_id);
+    // Only findings of the file, each with its words.
+    (void)gauge_host::check_records(module, [](const gauge_host::Finding& f) {
+      if (gauge_host::made_by_running(f.id) || f.text.empty()) std::abort();
+    });
   } catch (const gauge_host::HostError& error) {
     if (error.fault().empty()) std::abort();
   }
