@@ -76,6 +76,17 @@ TEST(Verdicts, AWorkerAndTheProgramsOwnProcessFindTheSame) {
                                      ": fault: service-table-changed: changed the host's service table, which the "
                                      "host has put back; its answer does not count"});
   EXPECT_EQ(lines_of(worker.out, sound), std::vector<std::string>{sound + ": ok"});
+  // The other verbs the same: the table is the host's, whatever the verb.
+  const std::vector<std::string> describe = {"describe", MODULE_kel_reach_table, sound};
+  std::vector<std::string> describe_here = describe;
+  describe_here.insert(describe_here.begin() + 1, "--in-process");
+  const ProgramResult described = run_host_lines(describe), described_here = run_host_lines(describe_here);
+  EXPECT_EQ(described.exit_code, 3u);
+  EXPECT_EQ(described.out, described_here.out);
+  EXPECT_EQ(described.err, described_here.err);
+  EXPECT_EQ(described.err, "gauge-host: " + std::string(MODULE_kel_reach_table) +
+                               ": changed the host's service table, which the host has put back; its answer does "
+                               "not count\n");
 }
 
 // 40 findings of 64 KiB each: each cut at 4 KiB, the module's report at 64
