@@ -195,6 +195,10 @@ void add_running(ModuleCheck& check, const JobOutcome& outcome) {
                               "its worker sent a finding " + std::string(kind_of(forged->id).name) +
                                   ", which only the host's reading of the file makes; its answer does not count"});
     check.exit_code = exit_code_of(malformed);
+  } else if (outcome.answer.error && outcome.answer.complete) {
+    // The worker's own refusal, such as a worker that could not be confined.
+    check.findings.push_back(
+        {std::string(kind_of(FindingId::host_failure).name), Level::fault, "", outcome.answer.error->text});
   } else if (!outcome.answer.complete || outcome.answer.error) {
     check.findings.push_back({std::string(kind_of(FindingId::host_failure).name), Level::fault, "",
                               "its worker's answer is malformed"});

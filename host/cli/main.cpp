@@ -12,6 +12,7 @@
 #include "host/cli/run_plan.h"
 #include "host/cli/verbs.h"
 #include "host/isolation/crash_report.h"
+#include "host/isolation/linux_confinement.h"
 #include "host/isolation/module_end.h"
 #include "host/isolation/worker.h"
 #include "host/model/printable_text.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     }
     worker.finish();
   }
+  gauge_host::keep_supervisor_out_of_reach();
   gauge_host::cli::take_last_word_token();
   return gauge_host::cli::say_last_word(supervise(argc, argv));
 }

@@ -9,6 +9,8 @@
 #include "host/isolation/codec.h"
 #include "host/isolation/handle.h"
 #include "host/isolation/crash_report.h"
+#include "host/isolation/linux_confinement.h"
+#include "host/isolation/supervisor.h"
 #include "host/loading/host_services.h"
 #include "host/model/exit_codes.h"
 
@@ -44,6 +46,11 @@ std::string read_exactly(HANDLE pipe, std::size_t count) {
 }
 
 std::uint32_t read_u32(HANDLE pipe) { return WireReader(read_exactly(pipe, 4)).u32(); }
+
+// The private memory a worker may map itself, Wine's commits and a module's
+// raw mmap alike: past the largest limit the supervisor's own watch holds a
+// worker to (which the worker is not told), with room for Wine itself.
+constexpr std::uint64_t native_memory_bound = (std::uint64_t{largest_memory_limit_mib} + 512) << 20;
 
 // The host's own end: the supervisor, once it has the whole answer, gives
 // the code to end with, which nothing in the process knew before.
@@ -86,6 +93,19 @@ WorkerChannel::WorkerChannel(const std::string& answer_handle, const std::string
   } catch (const WireError&) {
     stop(exit_usage);
   }
+  confine();
+}
+
+// Under Wine, before the module's code runs. A worker that cannot be
+// confined does not run it: a module's raw system calls could then reach
+// the supervisor, and no verdict of the run would be worth anything.
+void WorkerChannel::confine() {
+  const std::string missing = confine_worker(native_memory_bound);
+  if (missing.empty()) return;
+  sink.error(JobError{JobError::Kind::refused,
+                      "not run: its worker could not be confined at the Linux level under Wine, lacking " + missing +
+                          " (--in-process runs it unconfined, fit only for a module you trust)"});
+  finish();
 }
 
 AnswerSink& WorkerChannel::answer() { return sink; }

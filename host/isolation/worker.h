@@ -31,6 +31,7 @@ class WorkerChannel {
   [[noreturn]] void finish();
 
  private:
+  void confine();
   Job job_;
 };
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# scripts/gauge-host's sandbox against modules that reach beyond their worker
-# under Wine (tests/fixtures/sandbox_hostile.h): each attack is shown to work
-# without the sandbox (--no-sandbox) and to be contained with it; then how
+# scripts/gauge-host's sandbox against modules that reach beyond the gauge
+# host's process under Wine (tests/fixtures/sandbox_hostile.h): each attack is
+# shown to work without the sandbox (--no-sandbox) and to be contained with
+# it. A worker's own confinement denies the native ones (a module reports as
+# alone), so they are made here where nothing but the sandbox holds them,
+# run in the program's own process with --in-process; then how
 # the launcher reads a verb's arguments, and what it does when no sandbox can
 # be made.
 # Usage: sandbox_test.sh PROJECT-ROOT GAUGE-HOST-EXE WINE-PREFIX FIXTURE-DIR SOUND-MODULE SCRATCH
@@ -78,11 +81,18 @@ end_native() {
 # A module that ends its supervisor with exit code 0: without the sandbox
 # the run says nothing more and exits 0; with it, the run is cut short.
 end_parent=$fixtures/kel_sandbox_end_parent.gau
-# The supervisor does not open to its workers, so the module ends it with a
-# Linux signal (SIGTERM: exit 143) instead.
-run end-bare -- --no-sandbox check "$sound" "$end_parent"
+# In a worker it cannot: the module reports as alone, with the sandbox and
+# without.
+for sandbox in --no-sandbox ""; do
+  run end-worker -- $sandbox check "$sound" "$end_parent"
+  [ "$status" -eq 0 ] && [ "$(grep -c ': ok$' "$scratch/end-worker.out")" -eq 2 ] ||
+    fail "a worker ending its supervisor ${sandbox:-in the sandbox}: exit $status, $(cat "$scratch/end-worker.out") $(err end-worker)"
+done
+# Run in the program's own process, the module ends it with a Linux signal
+# (SIGTERM: exit 143).
+run end-bare -- --no-sandbox check --in-process "$sound" "$end_parent"
 [ "$status" -eq 143 ] || fail "control: ending the supervisor without the sandbox exited $status, not 143 ($(err end-bare))"
-run end -- check "$sound" "$end_parent"
+run end -- check --in-process "$sound" "$end_parent"
 [ "$status" -eq 143 ] || fail "a supervisor ended from inside: exit $status, not 143"
 grep -q "^gauge-host: the run was cut short: .*not reported: .*$end_parent" "$scratch/end.err" ||
   fail "a supervisor ended from inside: no line saying the run was cut short, naming the module: $(err end)"
@@ -92,7 +102,9 @@ grep -q "^gauge-host: the run was cut short: .*not reported: .*$end_parent" "$sc
 # naming the module.
 suspend_parent=$fixtures/kel_sandbox_suspend_parent.gau
 started=$SECONDS
-run suspend GAUGE_HOST_START_ALLOWANCE=2 -- check --time-limit 1 "$suspend_parent"
+run suspend-worker -- check --time-limit 1 "$suspend_parent"
+[ "$status" -eq 0 ] || fail "a worker suspending its supervisor: exit $status ($(err suspend-worker))"
+run suspend GAUGE_HOST_START_ALLOWANCE=2 -- check --in-process --time-limit 1 "$suspend_parent"
 took=$((SECONDS - started))
 [ "$status" -eq 4 ] || fail "a suspended supervisor: exit $status, not 4 ($(err suspend))"
 grep -q "^gauge-host: the run did not end within its own deadline of 4 s (1 module(s), time limit 1 s each); stopped; not reported: $suspend_parent\$" \
@@ -102,12 +114,12 @@ grep -q "^gauge-host: the run did not end within its own deadline of 4 s (1 modu
 mkdir -p "$scratch/modules"
 ln -sf "$suspend_parent" "$scratch/modules/a_suspend.gau"
 ln -sf "$sound" "$scratch/modules/b_sound.gau"
-run suspend-preview GAUGE_HOST_START_ALLOWANCE=2 -- preview "$scratch/modules" -o "$scratch/preview" --time-limit 1
+run suspend-preview GAUGE_HOST_START_ALLOWANCE=2 -- preview --in-process "$scratch/modules" -o "$scratch/preview" --time-limit 1
 [ "$status" -eq 4 ] &&
   grep -q "deadline of 6 s (2 module(s), time limit 1 s each); stopped; not reported: $scratch/modules/a_suspend.gau, $scratch/modules/b_sound.gau\$" \
     "$scratch/suspend-preview.err" || fail "a preview suspended: exit $status, $(err suspend-preview)"
 set +e
-timeout -s KILL 6 "$host" --no-sandbox check --time-limit 1 "$suspend_parent" >/dev/null 2>&1 </dev/null
+timeout -s KILL 6 "$host" --no-sandbox check --in-process --time-limit 1 "$suspend_parent" >/dev/null 2>&1 </dev/null
 status=$?
 set -e
 [ "$status" -eq 137 ] || fail "control: a suspended supervisor without the sandbox ended by itself (exit $status)"
@@ -116,13 +128,16 @@ set -e
 # run without the sandbox (and writes into its stderr later); with it, it
 # ends with the run.
 native=$fixtures/kel_sandbox_native_process.gau
-run native-bare -- --no-sandbox check "$native"
+run native-worker -- --no-sandbox check "$native"
+[ "$status" -eq 0 ] && ! grep -q "$mark" "$scratch/native-worker.err" ||
+  fail "a worker started a native process: exit $status, $(err native-worker)"
+run native-bare -- --no-sandbox check --in-process "$native"
 read -r bare _ <<<"$(native_of native-bare)"
 [ -n "${bare-}" ] && grep -q "$mark" "/proc/$bare/cmdline" 2>/dev/null ||
   fail "control: the native process did not outlive the run without the sandbox ($(err native-bare))"
 grep -q "^$mark-network: .*[^ ]" <(grep -v "^$mark-network: lo$" "$scratch/native-bare.err") ||
   fail "control: the native process saw no network device but the loopback without the sandbox: $(err native-bare)"
-run native -- check "$native"
+run native -- check --in-process "$native"
 [ "$status" -eq 0 ] || fail "a module starting a native process: exit $status ($(err native))"
 sleep 2.5
 grep -q "$mark-late-write" "$scratch/native-bare.err" ||
