@@ -12,6 +12,7 @@
 #include "host/cli/run_plan.h"
 #include "host/cli/verbs.h"
 #include "host/isolation/crash_report.h"
+#include "host/isolation/interrupts.h"
 #include "host/isolation/linux_confinement.h"
 #include "host/isolation/module_end.h"
 #include "host/isolation/worker.h"
@@ -78,6 +79,10 @@ int supervise(int argc, char** argv) {
     if (name != verb->name) continue;
     try {
       return gauge_host::cli::run_verb(*verb, gauge_host::cli::Arguments(argv + 2, argv + argc));
+    } catch (const gauge_host::RunInterrupted& stop) {
+      std::fflush(stdout);
+      if (!stop.line.empty()) std::fprintf(stderr, "%s\n", stop.line.c_str());
+      return stop.exit_code;
     } catch (const std::exception& error) {
       std::fflush(stdout);
       std::fprintf(stderr, "gauge-host: %s\n", gauge_host::printable(error.what()).c_str());
@@ -104,5 +109,6 @@ int main(int argc, char** argv) {
   }
   gauge_host::keep_supervisor_out_of_reach();
   gauge_host::cli::take_last_word_token();
+  gauge_host::catch_interrupts(&gauge_host::cli::say_last_word);
   return gauge_host::cli::say_last_word(supervise(argc, argv));
 }

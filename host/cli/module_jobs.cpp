@@ -12,6 +12,7 @@
 #include "host/cli/verbs.h"
 #include "host/isolation/held_modules.h"
 #include "host/isolation/in_process.h"
+#include "host/isolation/interrupts.h"
 #include "host/isolation/module_end.h"
 #include "host/model/exit_codes.h"
 #include "host/model/printable_text.h"
@@ -39,7 +40,9 @@ void run_module_jobs(const std::vector<Job>& jobs, const IsolationOptions& optio
                      const std::function<void(std::size_t index, JobOutcome& outcome)>& each) {
   if (!options.in_process) return run_jobs(jobs, options, each);
   const HeldModules held(jobs);
+  run_begins(jobs);
   for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (interrupted()) stop_interrupted_run();
     JobOutcome outcome;
     AnswerCollector collector;
     {
@@ -53,6 +56,7 @@ void run_module_jobs(const std::vector<Job>& jobs, const IsolationOptions& optio
     }
     outcome.answer = std::move(collector.answer);
     each(i, outcome);
+    modules_reported(i + 1);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "host/isolation/answer_reader.h"
 #include "host/isolation/codec.h"
 #include "host/isolation/held_modules.h"
+#include "host/isolation/interrupts.h"
 #include "host/isolation/wire.h"
 #include "host/isolation/worker_process.h"
 #include "host/model/exit_codes.h"
@@ -198,12 +199,17 @@ void run_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
   std::vector<std::optional<JobOutcome>> outcomes(jobs.size());
   std::vector<std::pair<std::size_t, std::unique_ptr<Worker>>> running;
   std::size_t next = 0, handed = 0;
+  run_begins(jobs);
   while (handed < jobs.size()) {
+    // Checked before any worker's end is judged: an interrupt ends the
+    // workers (as `running` goes), not their modules' answers.
+    if (interrupted()) stop_interrupted_run();
     while (next - handed < slots && next < jobs.size()) {
       running.emplace_back(next, std::make_unique<Worker>(jobs[next], options, byte_limit));
       ++next;
     }
     std::vector<HANDLE> wake;
+    if (interrupt_event() != nullptr) wake.push_back(interrupt_event());
     ULONGLONG wait = watch_ms;
     const ULONGLONG now = GetTickCount64();
     for (const auto& [index, worker] : running) {
@@ -213,6 +219,7 @@ void run_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
     }
     if (!wake.empty() && wait > 0)
       WaitForMultipleObjects(static_cast<DWORD>(wake.size()), wake.data(), FALSE, static_cast<DWORD>(wait));
+    if (interrupted()) stop_interrupted_run();
     const ULONGLONG then = GetTickCount64();
     for (auto it = running.begin(); it != running.end();) {
       if (!it->second->watch(then)) {
@@ -226,6 +233,7 @@ void run_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
       each(handed, *outcomes[handed]);
       outcomes[handed].reset();
     }
+    modules_reported(handed);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "host/isolation/codec.h"
 #include "host/isolation/handle.h"
 #include "host/isolation/crash_report.h"
+#include "host/isolation/interrupts.h"
 #include "host/isolation/linux_confinement.h"
 #include "host/isolation/supervisor.h"
 #include "host/loading/host_services.h"
@@ -83,6 +84,7 @@ WorkerChannel::WorkerChannel(const std::string& answer_handle, const std::string
   auto* status = static_cast<WorkerStatus*>(MapViewOfFile(status_map, FILE_MAP_WRITE, 0, 0, sizeof(WorkerStatus)));
   if (status == nullptr) stop(exit_usage);
   report_module_crashes(status);
+  ignore_interrupts();
 
   sink.send(RecordKind::started, {});
   requests = GetStdHandle(STD_INPUT_HANDLE);

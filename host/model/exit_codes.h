@@ -9,5 +9,7 @@ inline constexpr int exit_fault = 1;      // a fault found, a module refused, an
 inline constexpr int exit_usage = 2;      // bad command line; nothing was done
 inline constexpr int exit_crashed = 3;    // a module's code crashed, overflowed its stack or ended the process
 inline constexpr int exit_timed_out = 4;  // a module did not answer within the time limit
+inline constexpr int exit_interrupted = 130;  // Ctrl-C, Ctrl-Break or SIGINT: the run stopped
+inline constexpr int exit_terminated = 143;   // the console closed, a logoff or shutdown
 
 }  // namespace gauge_host
