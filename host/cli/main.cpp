@@ -81,7 +81,8 @@ int supervise(int argc, char** argv) {
       return gauge_host::cli::run_verb(*verb, gauge_host::cli::Arguments(argv + 2, argv + argc));
     } catch (const gauge_host::RunInterrupted& stop) {
       std::fflush(stdout);
-      if (!stop.line.empty()) std::fprintf(stderr, "%s\n", stop.line.c_str());
+      if (const std::string line = gauge_host::claim_interrupted_line(); !line.empty())
+        std::fprintf(stderr, "%s\n", line.c_str());
       return stop.exit_code;
     } catch (const std::exception& error) {
       std::fflush(stdout);

@@ -53,9 +53,10 @@ BOOL WINAPI on_console_event(DWORD kind) {
                  static_cast<unsigned>(stop_grace_ms / 1000));
     end_this_process(static_cast<std::uint32_t>(program_end(exit_code)));
   }
-  // The main thread is saying the run's last word: the process ends with it.
-  Sleep(INFINITE);
-  return TRUE;
+  // The main thread has printed the line and is saying the run's last word,
+  // which takes it no time; should it not come to its end, this one does.
+  Sleep(stop_grace_ms);
+  end_this_process(static_cast<std::uint32_t>(exit_code.load()));
 }
 
 BOOL WINAPI ignore(DWORD) { return TRUE; }
@@ -86,10 +87,8 @@ void modules_reported(std::size_t count) {
   reported = count;
 }
 
-void stop_interrupted_run() {
-  RunInterrupted stop{exit_code.load() != 0 ? exit_code.load() : exit_interrupted, ""};
-  if (!line_claimed.exchange(true)) stop.line = interrupted_line();
-  throw stop;
-}
+void stop_interrupted_run() { throw RunInterrupted{exit_code.load() != 0 ? exit_code.load() : exit_interrupted}; }
+
+std::string claim_interrupted_line() { return line_claimed.exchange(true) ? std::string() : interrupted_line(); }
 
 }  // namespace gauge_host

@@ -39,18 +39,19 @@ void ignore_interrupts();
 HANDLE interrupt_event();
 bool interrupted();
 
-// Thrown where a run notices the interrupt, between modules: what `main`
-// prints and exits with.
+// Thrown where a run notices the interrupt, between modules; `main` prints
+// interrupted_line() and exits with the code.
 struct RunInterrupted {
   int exit_code;
-  std::string line;
 };
+// The line, the first time it is asked for (empty after): it is printed
+// once, by `main` or by the handler's thread, whichever comes first.
+std::string claim_interrupted_line();
 
 // What the line counts from: the run's jobs, and how many outcomes were
 // handed on so far.
 void run_begins(const std::vector<Job>& jobs);
 void modules_reported(std::size_t count);
-// Throws RunInterrupted (the line claimed, so it is printed once).
 [[noreturn]] void stop_interrupted_run();
 
 }  // namespace gauge_host

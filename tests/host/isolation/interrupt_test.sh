@@ -7,7 +7,9 @@
 # Usage: interrupt_test.sh WINE-RUN PREFIX GAUGE-HOST-EXE SOUND.gau SPINNING.gau SCRATCH
 set -euo pipefail
 wine_run=$1 prefix=$2 exe=$3 sound=$4 spinning=$5 scratch=$6
-rm -rf "$scratch" && mkdir -p "$scratch/out"
+# A folder of this run's own, by the shell's id: a run cut short leaves
+# nothing that a later one would count.
+rm -rf "$scratch" && scratch=$scratch/$$ && mkdir -p "$scratch/out"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -45,6 +47,14 @@ interrupted_run() {
     fail "$option: the first modules were not reported: $(cat "$scratch/stdout" "$scratch/stderr")"
   [ -n "$option" ] || [ -n "$(workers)" ] || fail "no worker was running when the run was interrupted"
   kill -INT "$program"
+  for _ in $(seq 1 300); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$program" 2>/dev/null; then
+    fail "$option: the program did not end within 30 s of the interrupt"
+    kill -KILL "$program"
+  fi
   set +e
   wait "$program"
   status=$?
