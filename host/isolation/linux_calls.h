@@ -26,6 +26,7 @@ enum Number : long {
   close_call = 6,
   dup2_call = 63,
   prctl_call = 172,
+  capset_call = 185,
   getdents64_call = 220,
   prlimit64_call = 340,
   seccomp_call = 354,

@@ -138,6 +138,22 @@ std::string standard_descriptors_to_null() {
   return {};
 }
 
+// Root outside the sandbox holds every capability: none is left to the
+// worker's thread (its only one, as Landlock's needs too), so none to the
+// threads it starts, and no_new_privs keeps them from coming back.
+std::string drop_capabilities() {
+  struct Header {
+    std::uint32_t version = 0x20080522;  // _LINUX_CAPABILITY_VERSION_3
+    std::int32_t pid = 0;
+  } header;
+  struct Sets {
+    std::uint32_t effective = 0, permitted = 0, inheritable = 0;
+  } none[2];
+  const long result = call(native::capset_call, address(&header), address(none));
+  if (failed(result)) return error_text("dropping its capabilities", result);
+  return {};
+}
+
 // RLIMIT_DATA counts private writable memory, Windows commits as well as a
 // native mmap; RLIMIT_AS would count the address space Wine reserves.
 std::string bound_memory(std::uint64_t bytes) {
@@ -184,6 +200,7 @@ std::string confine_worker(std::uint64_t memory_bytes) {
     return missing;
   }
   also(restrict_with_landlock());
+  also(drop_capabilities());
   also(filter_system_calls());
   const long dumpable = call(native::prctl_call, pr_set_dumpable, 0);
   if (failed(dumpable)) also(error_text("a non-dumpable process", dumpable));

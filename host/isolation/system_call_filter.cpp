@@ -89,6 +89,33 @@ const std::vector<Rule>& rules() {
       {362, 42, Check::refuse},  // connect
       {102, none, Check::value_not_in, 0, {sys_socket, sys_connect}},  // socketcall
       {425, 425, Check::refuse},  // io_uring_setup: its requests would pass this filter by
+      // The machine's own state, root's to change (a worker run as root
+      // outside the sandbox drops its capabilities too).
+      {88, 169, Check::refuse},                              // reboot
+      {283, 246, Check::refuse},                             // kexec_load
+      {none, 320, Check::refuse},                            // kexec_file_load
+      {128, 175, Check::refuse},                             // init_module
+      {350, 313, Check::refuse},                             // finit_module
+      {129, 176, Check::refuse},                             // delete_module
+      {87, 167, Check::refuse}, {115, 168, Check::refuse},   // swapon, swapoff
+      {79, 164, Check::refuse}, {25, none, Check::refuse},   // settimeofday, stime
+      {264, 227, Check::refuse}, {404, none, Check::refuse}, // clock_settime(64)
+      {124, 159, Check::refuse}, {343, 305, Check::refuse},  // adjtimex, clock_adjtime
+      {405, none, Check::refuse},                            // clock_adjtime64
+      {74, 170, Check::refuse}, {121, 171, Check::refuse},   // sethostname, setdomainname
+      {51, 163, Check::refuse},                              // acct
+      {110, 172, Check::refuse}, {101, 173, Check::refuse},  // iopl, ioperm
+      {103, 103, Check::refuse},                             // syslog
+      {131, 179, Check::refuse},                             // quotactl
+      {357, 321, Check::refuse},                             // bpf
+      {286, 248, Check::refuse}, {287, 249, Check::refuse},  // add_key, request_key
+      {288, 250, Check::refuse},                             // keyctl: the user's keyrings
+      {21, 165, Check::refuse}, {52, 166, Check::refuse},    // mount, umount2
+      {217, 155, Check::refuse}, {61, 161, Check::refuse},   // pivot_root, chroot
+      {428, 428, Check::refuse}, {429, 429, Check::refuse},  // open_tree, move_mount
+      {430, 430, Check::refuse}, {431, 431, Check::refuse},  // fsopen, fsconfig
+      {432, 432, Check::refuse}, {433, 433, Check::refuse},  // fsmount, fspick
+      {310, 272, Check::refuse}, {346, 308, Check::refuse},  // unshare, setns
   };
   return all;
 }
