@@ -42,7 +42,8 @@ const char* exit_code_meaning(int code) {
   return "unknown";
 }
 
-std::string check_json(const std::vector<ModuleCheck>& checks, int exit_code) {
+std::string check_json(const std::vector<ModuleCheck>& checks, int exit_code, const StressOptions* stress,
+                       std::uint32_t seed) {
   nlohmann::ordered_json modules = nlohmann::ordered_json::array();
   for (const ModuleCheck& check : checks) {
     nlohmann::ordered_json findings = nlohmann::ordered_json::array();
@@ -56,8 +57,17 @@ std::string check_json(const std::vector<ModuleCheck>& checks, int exit_code) {
                        {"exit_code", check.exit_code},
                        {"findings", std::move(findings)}});
   }
-  nlohmann::ordered_json document = {
-      {"modules", std::move(modules)}, {"exit_code", exit_code}, {"exit_meaning", exit_code_meaning(exit_code)}};
+  nlohmann::ordered_json document;
+  if (stress) {
+    const auto or_null = [](const auto& value) { return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(); };
+    document["stress"] = {{"seed", stress->lives ? nlohmann::ordered_json(seed) : nlohmann::ordered_json()},
+                          {"lives", or_null(stress->lives)},
+                          {"replay", or_null(stress->replay)},
+                          {"seconds", stress->seconds()}};
+  }
+  document["modules"] = std::move(modules);
+  document["exit_code"] = exit_code;
+  document["exit_meaning"] = exit_code_meaning(exit_code);
   return json_text(document);
 }
 

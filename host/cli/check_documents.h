@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/cli/check_report.h"
+#include "host/cli/verb_options.h"
 
 namespace gauge_host::cli {
 
@@ -17,8 +18,10 @@ const char* exit_code_meaning(int code);
 
 // {"modules": [{"path", "verdict", "exit_code", "findings": [{"id", "level",
 // "stage", "text"}]}], "exit_code", "exit_meaning"}; stage is null where a
-// finding has none. Indented, one line at the end.
-std::string check_json(const std::vector<ModuleCheck>& checks, int exit_code);
+// finding has none. With `stress`, first "stress": {"seed", "lives",
+// "replay", "seconds"} (null where not given). Indented, one line at the end.
+std::string check_json(const std::vector<ModuleCheck>& checks, int exit_code, const StressOptions* stress = nullptr,
+                       std::uint32_t seed = 0);
 
 // One test case per module (named by its path), a <failure> per fault,
 // notes as the case's system-out; the run's exit code as properties.

@@ -7,6 +7,7 @@
 #include "host/cli/check_documents.h"
 #include "host/cli/check_report.h"
 #include "host/cli/module_jobs.h"
+#include "host/cli/stress_check.h"
 #include "host/cli/verbs.h"
 #include "host/model/exit_codes.h"
 #include "host/model/printable_text.h"
@@ -77,12 +78,13 @@ const std::string& help() {
 }
 
 // What check asks of a module's worker: the drive, drawing or not as the
-// file check found the pictures.
+// file check found the pictures, or stress lives instead.
 struct CheckRequest {
   bool drawable = false;
+  std::optional<StressRequest> stress;
   template <class Io>
   void fields(Io& io) {
-    io(drawable);
+    io(drawable, stress);
   }
 };
 
@@ -110,7 +112,7 @@ void check_modules(const std::vector<std::string>& paths, const IsolationOptions
       const FileVerdict file =
           check_file(paths[i], [&](const Finding& f) { file_findings[i - from].push_back(f); });
       if (!file.loadable) continue;
-      jobs.push_back({"check", paths[i], encode(CheckRequest{file.drawable})});
+      jobs.push_back({"check", paths[i], encode(CheckRequest{file.drawable, std::nullopt})});
       module_of_job.push_back(i);
     }
     std::size_t next = from;
@@ -134,7 +136,12 @@ int check(const VerbOptions& options) {
   }
   int code = exit_sound;
   std::vector<ModuleCheck> checks;
+  // Under stress every module's lines wait for its lives; the seed comes first.
+  const bool stressing = options.stress.wanted();
+  const std::uint32_t seed = stressing ? stress_seed(options.stress) : 0;
+  if (stressing && !options.json) std::printf("%s\n", stress_heading(options.stress, seed).c_str());
   check_modules(options.positional, options.isolation, [&](ModuleCheck result) {
+    if (stressing) return checks.push_back(std::move(result));
     code = worst(code, result.exit_code);
     if (!options.json) {
       for (const std::string& line : check_lines(result)) std::printf("%s\n", line.c_str());
@@ -142,6 +149,15 @@ int check(const VerbOptions& options) {
     }
     if (options.json || options.junit) checks.push_back(std::move(result));
   });
+  if (stressing) {
+    add_stress_findings(checks, options.stress, seed, options.isolation);
+    for (const ModuleCheck& result : checks) {
+      code = worst(code, result.exit_code);
+      if (!options.json)
+        for (const std::string& line : check_lines(result)) std::printf("%s\n", line.c_str());
+    }
+    std::fflush(stdout);
+  }
   // The report file first, so that the JSON's exit code counts a report
   // that could not be written.
   if (options.junit) {
@@ -154,7 +170,7 @@ int check(const VerbOptions& options) {
     }
   }
   if (options.json) {
-    std::fputs(check_json(checks, code).c_str(), stdout);
+    std::fputs(check_json(checks, code, stressing ? &options.stress : nullptr, seed).c_str(), stdout);
     std::fflush(stdout);
   }
   return code;
@@ -164,6 +180,7 @@ int check(const VerbOptions& options) {
 void check_work(const Job& job, AnswerSink& answer) {
   answer_errors(job, answer, [&] {
     const CheckRequest request = decode<CheckRequest>(job.request);
+    if (request.stress) return stress_lives(job, *request.stress, answer);
     check_running(job.module, request.drawable, [&](const Finding& f) { answer.finding(f); });
   });
 }
@@ -207,6 +224,12 @@ void add_running(ModuleCheck& check, const JobOutcome& outcome) {
 
 }  // namespace
 
+Job stress_job(const std::string& module, const StressRequest& lives) {
+  CheckRequest request;
+  request.stress = lives;
+  return {"check", module, encode(request)};
+}
+
 ModuleCheck module_check(const std::string& module, const std::vector<Finding>& file, const JobOutcome* outcome) {
   ModuleCheck check{module, Verdict::ok, {}, exit_sound};
   for (const Finding& f : file) check.findings.push_back({std::string(kind_of(f.id).name), f.level(), "", f.text});
@@ -234,7 +257,7 @@ std::vector<std::string> check_lines(const ModuleCheck& check) {
 const Verb check_verb = {"check",
                          "validate modules: one line per fault or note (or JSON, JUnit XML)",
                          &help,
-                         {.module_arguments = ModuleArguments::all, .reports = true},
+                         {.module_arguments = ModuleArguments::all, .reports = true, .stress = true},
                          &check,
                          &check_work};
 

@@ -10,6 +10,7 @@
 
 #include "host/cli/verb_options.h"
 #include "host/cli/verbs.h"
+#include "host/isolation/crash_report.h"
 #include "host/isolation/held_modules.h"
 #include "host/isolation/in_process.h"
 #include "host/isolation/interrupts.h"
@@ -36,6 +37,24 @@ void answer_errors(const Job& job, AnswerSink& answer, const std::function<void(
   answer.done();
 }
 
+namespace {
+
+// In process, each step of a job of many steps gets the time limit anew
+// from its mark, as in a worker.
+class StepClock : public AnswerCollector {
+ public:
+  explicit StepClock(const IsolationOptions& options) : options_(options) {}
+  void mark(std::string bytes) override {
+    AnswerCollector::mark(std::move(bytes));
+    if (options_.marked_time > 0) start_time_limit(options_.time_limit);
+  }
+
+ private:
+  const IsolationOptions& options_;
+};
+
+}  // namespace
+
 void run_module_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
                      const std::function<void(std::size_t index, JobOutcome& outcome)>& each) {
   if (!options.in_process) return run_jobs(jobs, options, each);
@@ -44,7 +63,7 @@ void run_module_jobs(const std::vector<Job>& jobs, const IsolationOptions& optio
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     if (interrupted()) stop_interrupted_run();
     JobOutcome outcome;
-    AnswerCollector collector;
+    StepClock collector(options);
     {
       InProcessModule module(options.time_limit);
       try {

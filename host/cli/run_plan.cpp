@@ -72,6 +72,7 @@ std::string run_plan(const Arguments& arguments, const std::vector<VerbGrammar>&
     add(plan, value.kind == OptionValue::folder_written ? "output-folder" : "file", value.path);
   if (verb->accepted.modules) {
     add(plan, "time-limit", seconds(options.isolation.time_limit));
+    if (options.stress.wanted()) add(plan, "stress-time", seconds(options.stress.seconds()));
     if (options.isolation.in_process) add(plan, "in-process");
   }
   return plan;

@@ -19,6 +19,8 @@
 //   file PATH           a file the run writes ("-": standard output)
 //   output-folder PATH  a folder the run writes files into
 //   time-limit SECONDS  each module's time limit
+//   stress-time SECONDS check's stress lives of each module may take this
+//                       long, and their shrinking as long again
 //   in-process          the modules run one after another in the program
 // A command line that is no verb's (none, --help, --version, an unknown
 // verb) and a verb's --help read and write nothing: their plan is the

@@ -10,6 +10,7 @@
 #include "host/cli/verbs.h"
 #include "host/model/exit_codes.h"
 #include "host/model/printable_text.h"
+#include "host/simulation/life_calls.h"
 
 namespace gauge_host::cli {
 
@@ -174,6 +175,35 @@ std::int32_t parse_coordinate(const std::string& text, const char* what) {
 
 namespace {
 
+template <typename T>
+T parse_count(const std::string& text, const char* option, T least, T most, const char* what) {
+  T n = 0;
+  if (parse_whole(std::string_view(text), n) != Parsed::ok || n < least || n > most)
+    throw UsageError(std::string(option) + " '" + text + "' is not " + what + " from " + std::to_string(least) +
+                     " to " + std::to_string(most));
+  return n;
+}
+
+double parse_stress_time(const std::string& text) {
+  double seconds = 0;
+  if (parse_number(text, seconds) != Parsed::ok || !(seconds > 0) || seconds > longest_time_limit)
+    throw UsageError("--stress-time '" + text + "' is not a number of seconds above 0 and at most a day");
+  return seconds;
+}
+
+template <typename T>
+void once(const std::optional<T>& held, const char* option) {
+  if (held) throw UsageError(std::string(option) + " given twice");
+}
+
+// The stress options given, as they go together.
+void check_stress(const StressOptions& stress) {
+  if (stress.lives && stress.replay) throw UsageError("--stress and --stress-replay do not go together: give one");
+  if (stress.seed && !stress.lives) throw UsageError("--seed chooses the lives of --stress N: give --stress too");
+  if (stress.time && !stress.wanted())
+    throw UsageError("--stress-time bounds --stress or --stress-replay: give one of them");
+}
+
 // What an option's value names, for a launcher that must know which files a
 // run reads and writes (run_plan.h).
 enum class Names { nothing, output, written_file };
@@ -222,6 +252,31 @@ const OptionRow option_table[] = {
      [](VerbOptions& o, const std::string& v) { o.isolation.memory_limit_mib = parse_memory_limit(v); }},
     {"--in-process", nullptr, false, false, [](const AcceptedOptions& a) { return a.modules; }, Names::nothing,
      [](VerbOptions& o, const std::string&) { o.isolation.in_process = true; }},
+    {"--stress", nullptr, true, true, [](const AcceptedOptions& a) { return a.stress; }, Names::nothing,
+     [](VerbOptions& o, const std::string& v) {
+       once(o.stress.lives, "--stress");
+       o.stress.lives = parse_count<std::uint32_t>(v, "--stress", 1, most_stress_lives, "a number of lives");
+     }},
+    {"--seed", nullptr, true, true, [](const AcceptedOptions& a) { return a.stress; }, Names::nothing,
+     [](VerbOptions& o, const std::string& v) {
+       once(o.stress.seed, "--seed");
+       o.stress.seed = parse_count<std::uint32_t>(v, "--seed", 0, 0xFFFFFFFFu, "a whole number");
+     }},
+    {"--stress-time", nullptr, true, true, [](const AcceptedOptions& a) { return a.stress; }, Names::nothing,
+     [](VerbOptions& o, const std::string& v) {
+       once(o.stress.time, "--stress-time");
+       o.stress.time = parse_stress_time(v);
+     }},
+    {"--stress-replay", nullptr, true, true, [](const AcceptedOptions& a) { return a.stress; }, Names::nothing,
+     [](VerbOptions& o, const std::string& v) {
+       once(o.stress.replay, "--stress-replay");
+       try {
+         parse_life(v);
+       } catch (const LifeTextError& error) {
+         throw UsageError("--stress-replay: " + std::string(error.what()));
+       }
+       o.stress.replay = v;
+     }},
 };
 
 struct OptionMatch {
@@ -271,6 +326,7 @@ VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accep
     }
     match.row->apply(options, value);
   }
+  check_stress(options.stress);
   if ((accepted.module_arguments == ModuleArguments::first || accepted.module_arguments == ModuleArguments::all) &&
       !options.help) {
     std::vector<std::string> expanded;

@@ -25,6 +25,21 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// check's random lives: --stress N [--seed S] [--stress-time SECONDS], or
+// one life given as text, --stress-replay LIFE.
+inline constexpr double default_stress_seconds = 60.0;
+inline constexpr std::uint32_t most_stress_lives = 1000000;
+struct StressOptions {
+  std::optional<std::uint32_t> lives;
+  std::optional<std::uint32_t> seed;
+  std::optional<double> time;         // --stress-time
+  std::optional<std::string> replay;  // its text checked already
+
+  bool wanted() const { return lives || replay; }
+  // A module's lives may take this long, and its shrinking as long again.
+  double seconds() const { return time.value_or(default_stress_seconds); }
+};
+
 struct VerbOptions {
   bool help = false;
   std::vector<std::string> positional;
@@ -34,6 +49,7 @@ struct VerbOptions {
   bool json = false;                 // --format json (--format text: the default)
   std::optional<std::string> junit;  // --junit FILE
   IsolationOptions isolation;  // --time-limit, --memory-limit, --in-process
+  StressOptions stress;
   // Every option as given, each with its value, in order: with "--" and the
   // positional arguments after them, a command line that means the same.
   Arguments option_arguments;
@@ -52,6 +68,7 @@ struct AcceptedOptions {
   Output output = Output::none;
   bool action = false;
   bool reports = false;  // --format and --junit
+  bool stress = false;   // --stress, --seed, --stress-time, --stress-replay
   bool modules = true;  // loads modules: --time-limit and --in-process
 };
 

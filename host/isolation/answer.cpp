@@ -25,6 +25,9 @@ void decode_record(std::uint32_t kind, std::string_view payload, AnswerSink& int
     case RecordKind::error:
       into.error(decode<JobError>(payload));
       break;
+    case RecordKind::mark:
+      into.mark(std::string(payload));
+      break;
     case RecordKind::done:
       if (!payload.empty()) throw WireError("an end record with parts");
       into.done();

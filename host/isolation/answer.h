@@ -41,6 +41,11 @@ struct Answer {
   std::optional<std::string> result;  // the verb's result record, still encoded
   std::optional<JobError> error;
   bool complete = false;  // the job came to its end
+  // How far a job of many steps came: the last mark it set (its own
+  // record, encoded by the job) and how many it set. A worker that ends
+  // mid-way leaves its mark at the step it was in.
+  std::optional<std::string> mark;
+  std::uint32_t marks = 0;
 };
 
 class AnswerSink {
@@ -49,6 +54,8 @@ class AnswerSink {
   virtual void finding(const Finding& finding) = 0;
   virtual void result(std::string bytes) = 0;
   virtual void error(const JobError& error) = 0;
+  // A step begins; see Answer::mark.
+  virtual void mark(std::string bytes) = 0;
   // The last part.
   virtual void done() = 0;
 };
@@ -64,6 +71,10 @@ class AnswerCollector : public AnswerSink {
   void error(const JobError& error) override {
     if (!answer.result && !answer.error) answer.error = error;
   }
+  void mark(std::string bytes) override {
+    answer.mark = std::move(bytes);
+    ++answer.marks;
+  }
   void done() override { answer.complete = true; }
 
   Answer answer;
@@ -71,7 +82,7 @@ class AnswerCollector : public AnswerSink {
 
 // The parts as a worker sends them: one record each, its kind and length
 // first. The first record of every worker says it has started.
-enum class RecordKind : std::uint32_t { started = 1, finding, result, error, done };
+enum class RecordKind : std::uint32_t { started = 1, finding, result, error, done, mark };
 
 std::string encode_record(RecordKind kind, std::string_view payload);
 

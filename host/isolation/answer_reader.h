@@ -28,6 +28,7 @@ class AnswerReader {
   bool too_large() const { return too_large_; }
   bool malformed() const { return malformed_; }
   std::size_t findings_left_out() const { return findings_left_out_; }
+  std::uint32_t marks() const { return collector_.answer.marks; }
 
   Answer take_answer() { return std::move(collector_.answer); }
 

@@ -76,9 +76,11 @@ class Worker {
 
   // Milliseconds from `now` until it must have ended; 0 once overdue.
   ULONGLONG left(ULONGLONG now) const {
-    const ULONGLONG at = reader_.started() ? started_at_ : created_at_;
+    const ULONGLONG at = reader_.started() ? step_at_ : created_at_;
     const double allowed = options_.time_limit + (reader_.started() ? 0.0 : startup_allowance);
-    const ULONGLONG deadline = at + static_cast<ULONGLONG>(std::ceil(allowed * 1000.0));
+    ULONGLONG deadline = at + static_cast<ULONGLONG>(std::ceil(allowed * 1000.0));
+    if (reader_.started() && options_.marked_time > 0)
+      deadline = std::min(deadline, started_at_ + static_cast<ULONGLONG>(std::ceil(options_.marked_time * 1000.0)));
     return deadline > now ? deadline - now : 0;
   }
 
@@ -95,7 +97,11 @@ class Worker {
       }
       const bool was_started = reader_.started();
       reader_.take(bytes);
-      if (!was_started && reader_.started()) started_at_ = GetTickCount64();
+      if (!was_started && reader_.started()) started_at_ = step_at_ = GetTickCount64();
+      if (options_.marked_time > 0 && reader_.marks() != marks_seen_) {
+        marks_seen_ = reader_.marks();
+        step_at_ = GetTickCount64();
+      }
       if (reader_.complete() && !told_to_end_) {
         // The answer is in: the worker may now end as the host ends it.
         told_to_end_ = true;
@@ -165,7 +171,8 @@ class Worker {
   const IsolationOptions& options_;
   WorkerProcess process_;
   AnswerReader reader_;
-  ULONGLONG created_at_ = 0, started_at_ = 0;
+  ULONGLONG created_at_ = 0, started_at_ = 0, step_at_ = 0;
+  std::uint32_t marks_seen_ = 0;
   const std::uint32_t end_code_ = host_end_code();
   bool pipe_ended_ = false, told_to_end_ = false, over_memory_ = false;
   JobOutcome outcome_;

@@ -29,6 +29,10 @@ struct IsolationOptions {
                                            // one after another: a crash or the time limit ends it
   unsigned side_by_side = 0;               // workers at once; 0: one per processor, at most 8
   unsigned memory_limit_mib = default_memory_limit_mib;  // what one worker may commit
+  // Above 0: a job of many steps, each of which gets the time limit anew
+  // from the mark that starts it (see Answer::mark), the whole at most this
+  // many seconds from the worker's start (the marks may be the module's).
+  double marked_time = 0.0;
 };
 
 struct JobOutcome {

@@ -62,6 +62,7 @@ class PipeSink : public AnswerSink {
   void finding(const Finding& finding) override { send(RecordKind::finding, encode(finding)); }
   void result(std::string bytes) override { send(RecordKind::result, bytes); }
   void error(const JobError& error) override { send(RecordKind::error, encode(error)); }
+  void mark(std::string bytes) override { send(RecordKind::mark, bytes); }
   void done() override {
     if (finished) return;
     send(RecordKind::done, {});

@@ -45,6 +45,11 @@ enum class FindingId : std::uint32_t {
   version_block_malformed,
   drawing_failed,
   host_failure,
+  stress_crash,
+  stress_hang,
+  stress_bad_host_call,
+  stress_state,
+  stress_cut_short,
   more_findings,
 };
 
@@ -113,6 +118,16 @@ inline constexpr std::array finding_kinds = {
                 "the host cannot draw the gauge at one of the check's values"},
     FindingKind{FindingId::host_failure, "host-failure", Level::fault,
                 "the host could not finish checking the module (the text says why)"},
+    FindingKind{FindingId::stress_crash, "stress-crash", Level::fault,
+                "a random life of --stress crashed the module's code, overflowed its stack or ended the process"},
+    FindingKind{FindingId::stress_hang, "stress-hang", Level::fault,
+                "a random life of --stress did not come back within the time limit"},
+    FindingKind{FindingId::stress_bad_host_call, "stress-bad-host-call", Level::fault,
+                "in a random life of --stress the module called a host entry gauges must not use"},
+    FindingKind{FindingId::stress_state, "stress-state", Level::fault,
+                "in a random life of --stress a call answered otherwise than the same call before it"},
+    FindingKind{FindingId::stress_cut_short, "stress-cut-short", Level::note,
+                "--stress-time ran out before all the lives of --stress were run; how many were"},
     FindingKind{FindingId::more_findings, "more-findings", Level::note,
                 "the module made more findings than are shown; how many more"},
 };
