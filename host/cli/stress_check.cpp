@@ -4,9 +4,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
+#include "host/cli/check_bounds.h"
 #include "host/cli/module_jobs.h"
 #include "host/isolation/codec.h"
 #include "host/isolation/module_end.h"
@@ -161,7 +164,11 @@ void add(ModuleCheck& check, FindingId id, const std::string& stage, const std::
 }
 
 std::string repeat_line(const std::string& module, const Life& life) {
-  return "gauge-host check --stress-replay \"" + life_text(life) + "\" " + module;
+  // A path with more than letters, digits and . _ / \\ : - is quoted.
+  const bool plain = !module.empty() && std::all_of(module.begin(), module.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("._/\\:-", c) != nullptr;
+  });
+  return "gauge-host check --stress-replay \"" + life_text(life) + "\" " + (plain ? module : "\"" + module + "\"");
 }
 
 // The finding of a failed life: `label` names it ("life 7 of seed 42").
@@ -241,7 +248,13 @@ void add_stress_findings(std::vector<ModuleCheck>& checks, const StressOptions& 
   for (std::size_t j = 0; j < jobs.size(); ++j) {
     ModuleCheck& check = checks[which[j]];
     const Played& p = results[j];
-    if (p.refused) throw UsageError("--stress-replay: " + p.refused.value_or("") + " (" + check.module + ")");
+    if (p.refused && stress.replay)
+      throw UsageError("--stress-replay: " + *p.refused + " (" + check.module + ")");
+    if (p.refused) {
+      // A random life is drawn from the module's records: it changed them.
+      add(check, FindingId::host_failure, "", "its records changed between two loads: " + *p.refused, exit_fault);
+      continue;
+    }
     if (p.error) {
       add(check, FindingId::host_failure, "", "the host could not run its stress lives: " + *p.error, exit_fault);
       continue;
@@ -259,6 +272,7 @@ void add_stress_findings(std::vector<ModuleCheck>& checks, const StressOptions& 
           exit_sound);
     }
   }
+  for (ModuleCheck& check : checks) bound_report(check);
 }
 
 void stress_lives(const Job& job, const StressRequest& request, AnswerSink& answer) {

@@ -5,7 +5,7 @@ namespace gauge_host {
 std::vector<Life> simpler_lives(const Life& life) {
   std::vector<Life> simpler;
   const std::size_t n = life.size();
-  for (std::size_t run = n / 2; run >= 1; run /= 2)
+  for (std::size_t run = n > 1 ? n / 2 : n; run >= 1; run /= 2)
     for (std::size_t at = 0; at < n; at += run) {
       Life shorter(life.begin(), life.begin() + static_cast<std::ptrdiff_t>(at));
       if (at + run < n) shorter.insert(shorter.end(), life.begin() + static_cast<std::ptrdiff_t>(at + run), life.end());

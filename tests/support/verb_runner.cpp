@@ -1,6 +1,7 @@
 #include "tests/support/verb_runner.h"
 
 #include <algorithm>
+#include <regex>
 #include <sstream>
 
 #include "host/model/path_text.h"
@@ -46,6 +47,12 @@ std::vector<std::string> lines_of(const std::string& text, const std::string& mo
   for (const std::string& line : lines(text))
     if (line.starts_with(module + ": ")) mine.push_back(line);
   return mine;
+}
+
+std::vector<std::string> wherever_mapped(std::vector<std::string> lines) {
+  static const std::regex address(" at 0x[0-9A-F]{4}([0-9A-F]{4})\\b");
+  for (std::string& line : lines) line = std::regex_replace(line, address, " at 0x....$1");
+  return lines;
 }
 
 // Rows read "  ID<spaces>LEVEL MEANING"; a continuation lines up with the

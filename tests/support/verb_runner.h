@@ -32,6 +32,11 @@ std::vector<std::pair<std::string, std::string>> snapshot(const std::filesystem:
 std::vector<std::string> lines(const std::string& text);
 std::vector<std::string> lines_of(const std::string& text, const std::string& module);
 
+// Lines as two runs must agree on them: an address in a module as its offset
+// within the 64 KiB unit the loader maps modules on, since the same module may
+// be mapped at another base in each process (Wine 10 does so).
+std::vector<std::string> wherever_mapped(std::vector<std::string> lines);
+
 // One row of the finding ids `check --help` lists: the id, its level (fault
 // or note) and its meaning, continuation lines joined by a space.
 struct FindingIdRow {

@@ -29,15 +29,6 @@ std::vector<std::string> lines_of(const nlohmann::json& document) {
   return out;
 }
 
-// Lines as two runs must agree on them: an address in a module as its offset
-// within the 64 KiB unit the loader maps modules on, since the same module may
-// be mapped at another base in each process (Wine 10 does so).
-std::vector<std::string> wherever_mapped(std::vector<std::string> lines) {
-  static const std::regex address(" at 0x[0-9A-F]{4}([0-9A-F]{4})\\b");
-  for (std::string& line : lines) line = std::regex_replace(line, address, " at 0x....$1");
-  return lines;
-}
-
 TEST(CiReports, JsonAndJunitHoldWhatTheLinesSay) {
   const fs::path dir = scratch("reports");
   const std::string junit = text_of(dir / "check.xml");

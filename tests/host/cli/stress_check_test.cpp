@@ -1,0 +1,188 @@
+// check --stress and --stress-replay through the gauge-host program, as a
+// panel builder runs them: fixtures whose fault only another order of the
+// host's calls shows pass the fixed schedule and are caught by a few random
+// lives of a fixed seed, shrunk to a life of a few calls that the replay
+// line printed with it repeats; a seed gives the same report twice; every
+// shipped module passes a thousand lives; the options are refused in words.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <future>
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "tests/support/shipped_modules.h"
+#include "tests/support/verb_runner.h"
+
+namespace {
+
+// A short time limit, as the isolation tests give; generous for a life.
+const std::string limit = "5";
+
+struct StressFixture {
+  const char* module;
+  const char* id;
+  const char* stage;  // in the JSON report; "" for none
+  std::size_t most_calls;
+  unsigned long exit_code;
+};
+
+const StressFixture fixtures[] = {
+    {MODULE_kel_stress_release, "stress-crash", "value-callback", 2, 3},
+    {MODULE_kel_stress_binds, "stress-state", "", 4, 1},
+    {MODULE_kel_stress_press, "stress-bad-host-call", "click-area", 2, 3},
+};
+
+// The life a finding line names and the replay line it gives.
+struct Reported {
+  std::string life;
+  std::size_t calls = 0;
+  std::string repeat;
+};
+
+Reported reported(const std::string& line, const std::string& module, const std::string& id, bool shrunk) {
+  const std::string head = module + ": fault: " + id + ": ";
+  EXPECT_TRUE(line.starts_with(head)) << line;
+  const std::regex shape(shrunk ? "; shortest failing life found \\((\\d+) of its \\d+ calls\\): ([^;]*); repeat: (.*)$"
+                                : "; life \\((\\d+) calls\\): ([^;]*); repeat: (.*)$");
+  std::smatch m;
+  if (!std::regex_search(line, m, shape)) {
+    ADD_FAILURE() << line;
+    return {};
+  }
+  return {m[2], std::stoul(m[1]), m[3]};
+}
+
+TEST(Stress, FindsWhatOnlyAnotherOrderShowsShrinksItAndTheReplayRepeatsIt) {
+  std::vector<std::future<ProgramResult>> fixed, stressed;
+  for (const StressFixture& f : fixtures) {
+    fixed.push_back(std::async(std::launch::async, run_host_lines,
+                               std::vector<std::string>{"check", "--time-limit", limit, f.module}));
+    stressed.push_back(std::async(std::launch::async, run_host_lines,
+                                  std::vector<std::string>{"check", "--time-limit", limit, "--stress", "20", "--seed",
+                                                           "1", f.module}));
+  }
+  for (std::size_t i = 0; i < std::size(fixtures); ++i) {
+    const StressFixture& f = fixtures[i];
+    SCOPED_TRACE(f.module);
+    const ProgramResult plain = fixed[i].get();
+    EXPECT_EQ(plain.exit_code, 0u) << plain.out << plain.err;
+    EXPECT_EQ(lines_of(plain.out, f.module), std::vector<std::string>{std::string(f.module) + ": ok"});
+
+    const ProgramResult run = stressed[i].get();
+    EXPECT_EQ(run.exit_code, f.exit_code) << run.out << run.err;
+    const auto mine = lines_of(run.out, f.module);
+    ASSERT_EQ(mine.size(), 1u) << run.out;
+    EXPECT_TRUE(lines(run.out)[0].starts_with("stress: seed 1, 20 lives a module")) << run.out;
+    const Reported shrunk = reported(mine[0], f.module, f.id, true);
+    EXPECT_GE(shrunk.calls, 1u);
+    EXPECT_LE(shrunk.calls, f.most_calls) << mine[0];
+    EXPECT_EQ(shrunk.repeat, "gauge-host check --stress-replay \"" + shrunk.life + "\" " + f.module);
+
+    const ProgramResult replay =
+        run_host_lines({"check", "--time-limit", limit, "--stress-replay", shrunk.life, f.module});
+    EXPECT_EQ(replay.exit_code, f.exit_code) << replay.out << replay.err;
+    const auto again = lines_of(replay.out, f.module);
+    ASSERT_EQ(again.size(), 1u) << replay.out;
+    const Reported repeated = reported(again[0], f.module, f.id, false);
+    EXPECT_EQ(repeated.life, shrunk.life);
+    EXPECT_EQ(repeated.repeat, shrunk.repeat);
+  }
+}
+
+TEST(Stress, TheSameSeedGivesTheSameReport) {
+  std::vector<std::string> arguments = {"check", "--time-limit", limit, "--stress", "30", "--seed", "77",
+                                        MODULE_kel_drawing};
+  for (const StressFixture& f : fixtures) arguments.push_back(f.module);
+  auto first = std::async(std::launch::async, run_host_lines, arguments);
+  const ProgramResult second = run_host_lines(arguments);
+  const ProgramResult one = first.get();
+  EXPECT_EQ(one.exit_code, second.exit_code);
+  EXPECT_EQ(wherever_mapped(lines(one.out)), wherever_mapped(lines(second.out)));
+  EXPECT_EQ(lines(one.out).size(), 5u) << one.out;
+}
+
+TEST(Stress, JsonGivesTheSeedFirstAndEachFindingItsStage) {
+  std::vector<std::string> arguments = {"check", "--format", "json", "--time-limit", limit, "--stress", "20",
+                                        "--seed", "1"};
+  for (const StressFixture& f : fixtures) arguments.push_back(f.module);
+  const ProgramResult run = run_host_lines(arguments);
+  const auto document = nlohmann::ordered_json::parse(run.out);
+  ASSERT_EQ(document.begin().key(), "stress");
+  EXPECT_EQ(document["stress"], nlohmann::ordered_json::parse(
+                                    R"({"seed": 1, "lives": 20, "replay": null, "seconds": 60.0})"));
+  ASSERT_EQ(document["modules"].size(), std::size(fixtures));
+  for (std::size_t i = 0; i < std::size(fixtures); ++i) {
+    const auto& findings = document["modules"][i]["findings"];
+    ASSERT_EQ(findings.size(), 1u) << findings;
+    EXPECT_EQ(findings[0]["id"], fixtures[i].id);
+    EXPECT_EQ(findings[0]["stage"], *fixtures[i].stage ? nlohmann::ordered_json(fixtures[i].stage)
+                                                         : nlohmann::ordered_json());
+  }
+}
+
+TEST(Stress, LivesPastTheStressTimeAreANoteNotAFault) {
+  const ProgramResult run =
+      run_host_lines({"check", "--stress", "1000000", "--stress-time", "0.5", MODULE_kel_drawing});
+  EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
+  const auto mine = lines_of(run.out, MODULE_kel_drawing);
+  ASSERT_EQ(mine.size(), 1u) << run.out;
+  EXPECT_TRUE(std::regex_match(mine[0], std::regex(".*: note: stress-cut-short: \\d+ of 1000000 lives run within "
+                                                   "--stress-time 0.5 s, all sound")))
+      << mine[0];
+}
+
+TEST(Stress, OptionsThatDoNotGoTogetherOrDoNotReadAreRefused) {
+  const std::string m = MODULE_kel_drawing;
+  const struct {
+    std::vector<std::string> arguments;
+    std::string says;
+  } cases[] = {
+      {{"--stress", "0", m}, "--stress '0' is not a number of lives from 1 to 1000000"},
+      {{"--stress", "ten", m}, "--stress 'ten' is not a number of lives"},
+      {{"--stress", "5", "--stress", "6", m}, "--stress given twice"},
+      {{"--seed", "3", m}, "--seed chooses the lives of --stress N: give --stress too"},
+      {{"--stress", "5", "--seed", "4294967296", m}, "--seed '4294967296' is not a whole number"},
+      {{"--stress-time", "5", m}, "--stress-time bounds --stress or --stress-replay"},
+      {{"--stress", "5", "--stress-time", "0", m}, "--stress-time '0' is not a number of seconds"},
+      {{"--stress", "5", "--stress-replay", "s4", m}, "--stress and --stress-replay do not go together"},
+      {{"--stress-replay", "s4  s6", m}, "--stress-replay: an empty call"},
+      {{"--stress-replay", "v1=0.50", m}, "--stress-replay: 'v1=0.50' does not give a number in its shortest form"},
+      {{"--stress-replay", "v9=0", m}, "--stress-replay: v9=0: element 9: the gauge has 4 elements"},
+      {{"--stress-replay", "c1:repeat", m}, "--stress-replay: c1:repeat: click area 1 has no callback for action repeat"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"check"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    SCOPED_TRACE(c.says);
+    const ProgramResult run = run_host_lines(arguments);
+    EXPECT_EQ(run.exit_code, 2u) << run.out << run.err;
+    EXPECT_TRUE(run.err.starts_with("gauge-host check: " + c.says)) << run.err;
+    EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
+  }
+}
+
+// make soak gives fresh seeds (PANEL_STRESS_SEED) and more runs
+// (PANEL_STRESS_RUNS); make test one fixed seed.
+TEST(Stress, EveryShippedModulePassesAThousandLives) {
+  REQUIRE_SHIPPED_MODULES();
+  const char* given = std::getenv("PANEL_STRESS_SEED");
+  const char* runs_given = std::getenv("PANEL_STRESS_RUNS");
+  const unsigned long seed = given != nullptr ? std::stoul(given) : 20270101ul;
+  const unsigned long runs = runs_given != nullptr ? std::stoul(runs_given) : 1ul;
+  for (unsigned long run = 0; run < runs; ++run) {
+    const std::string this_seed = std::to_string((seed + run) & 0xFFFFFFFFul);
+    std::cout << "stress seed " << this_seed << "\n";
+    std::vector<std::string> arguments = {"check", "--stress", "1000", "--seed", this_seed};
+    for (const ShippedModule& m : shipped_modules()) arguments.push_back(m.path);
+    const ProgramResult result = run_host_lines(arguments);
+    SCOPED_TRACE("seed " + this_seed);
+    EXPECT_EQ(result.exit_code, 0u) << result.out << result.err;
+    EXPECT_EQ(lines(result.out)[0], "stress: seed " + this_seed +
+                                        ", 1000 lives a module within --stress-time 60 s (repeat: --stress 1000 "
+                                        "--seed " + this_seed + ")");
+    EXPECT_EQ(result.out.find(": stress-"), std::string::npos) << result.out;
+  }
+}
+
+}  // namespace
