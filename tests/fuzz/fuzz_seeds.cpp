@@ -16,6 +16,7 @@
 #include "host/loading/module_bytes.h"
 #include "host/loading/module_resources.h"
 #include "host/model/host_error.h"
+#include "host/simulation/life_model.h"
 
 namespace fs = std::filesystem;
 
@@ -70,6 +71,11 @@ void module_seeds(const fs::path& out, const fs::path& module) {
       }
     c.values = telling_values(c.gauge);
     write_file(out / "gauge_drawing" / name, fuzz::write_drawing_case(c));
+    const gauge_host::LifeModel lives(c.gauge);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+      const std::string life = gauge_host::life_text(lives.random_life(1, i));
+      write_file(out / "life_text" / (name + "-" + std::to_string(i)), {life.begin(), life.end()});
+    }
   } catch (const gauge_host::HostError& error) {
     std::printf("fuzz_seeds: %s: reader seed only (%s)\n", name.c_str(), error.fault().c_str());
   }
@@ -88,6 +94,8 @@ void verb_option_seeds(const fs::path& out) {
       {"a.gau", "-o", "one", "-o", "two"},
       {"a.gau", "--", "-o"},
       {"a.gau", "--set", "4294967295=inf", "--set", "1=nan"},
+      {"a.gau", "--stress", "1000", "--seed", "4294967295", "--stress-time=0.5"},
+      {"a.gau", "--stress-replay", "s4 v1=-0 y3=nan c2:repeat s12"},
   };
   for (std::size_t i = 0; i < lines.size(); ++i)
     write_file(out / "verb_options" / ("line-" + std::to_string(i)), text(lines[i]));
@@ -102,7 +110,8 @@ int main(int argc, char** argv) {
   }
   try {
     const fs::path out = argv[1];
-    for (const char* target : {"module_reader", "bitmap_decoder", "gauge_drawing", "verb_options", "event_table"}) {
+    for (const char* target :
+         {"module_reader", "bitmap_decoder", "gauge_drawing", "verb_options", "event_table", "life_text"}) {
       fs::remove_all(out / target);
       fs::create_directories(out / target);
     }
