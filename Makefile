@@ -24,9 +24,10 @@ clean:
 
 .PHONY: soak bench dist other-debian fuzz
 
-# The long runs: the whole panel's service schedule at full length and five
-# times as many damaged modules as `make test` uses. Every run takes fresh
-# seeds, unless given (make soak PANEL_SOAK_SEED=... PANEL_MUTATION_SEED=...),
+# The long runs: the whole panel's service schedule at full length, five
+# times as many damaged modules as `make test` uses, and three runs of check
+# --stress 1000 over every module. Every run takes fresh seeds, unless given
+# (make soak PANEL_SOAK_SEED=... PANEL_MUTATION_SEED=... PANEL_STRESS_SEED=...),
 # and says on the console which it took and how to repeat the run.
 random_seed = $(shell od -An -N4 -tu4 /dev/urandom | tr -d ' ')
 ifeq ($(origin PANEL_SOAK_SEED),undefined)
@@ -35,13 +36,17 @@ endif
 ifeq ($(origin PANEL_MUTATION_SEED),undefined)
 PANEL_MUTATION_SEED := $(random_seed)
 endif
-SOAK_SEEDS := PANEL_SOAK_SEED=$(PANEL_SOAK_SEED) PANEL_MUTATION_SEED=$(PANEL_MUTATION_SEED)
+ifeq ($(origin PANEL_STRESS_SEED),undefined)
+PANEL_STRESS_SEED := $(random_seed)
+endif
+SOAK_SEEDS := PANEL_SOAK_SEED=$(PANEL_SOAK_SEED) PANEL_MUTATION_SEED=$(PANEL_MUTATION_SEED) \
+  PANEL_STRESS_SEED=$(PANEL_STRESS_SEED)
 
 soak: all
-	cmake --build --preset default --target panel_load_tests panel_host_mutation_tests
+	cmake --build --preset default --target panel_load_tests panel_host_mutation_tests gauge_host_stress_tests
 	@echo "soak: seeds $(SOAK_SEEDS); repeat this run with: make soak $(SOAK_SEEDS)"
-	@env $(SOAK_SEEDS) PANEL_SOAK_SERVICE_CALLS=200000 PANEL_MUTANTS_PER_MODULE=1000 \
-	  ctest --preset default -R '^panel_(load|host_mutation)_tests$$' || \
+	@env $(SOAK_SEEDS) PANEL_SOAK_SERVICE_CALLS=200000 PANEL_MUTANTS_PER_MODULE=1000 PANEL_STRESS_RUNS=3 \
+	  ctest --preset default -R '^(panel_(load|host_mutation)_tests|gauge_host_stress_tests)$$' || \
 	  { echo "soak: FAILED with seeds $(SOAK_SEEDS); repeat this run with: make soak $(SOAK_SEEDS)"; exit 1; }
 
 # Sizes and run-time costs of every module, printed.

@@ -15,16 +15,18 @@ seed_of() { sed -n "s/.*$1=\([0-9]*\).*/\1/p" <<<"$2" | head -1; }
 first=$(start_line)
 second=$(start_line)
 for line in "$first" "$second"; do
-  [[ $line =~ soak:\ seeds\ PANEL_SOAK_SEED=[0-9]+\ PANEL_MUTATION_SEED=[0-9]+\;\ repeat\ this\ run\ with:\ make\ soak\ PANEL_SOAK_SEED=[0-9]+\ PANEL_MUTATION_SEED=[0-9]+ ]] ||
+  [[ $line =~ soak:\ seeds\ PANEL_SOAK_SEED=[0-9]+\ PANEL_MUTATION_SEED=[0-9]+\ PANEL_STRESS_SEED=[0-9]+\;\ repeat\ this\ run\ with:\ make\ soak\ PANEL_SOAK_SEED=[0-9]+\ PANEL_MUTATION_SEED=[0-9]+\ PANEL_STRESS_SEED=[0-9]+ ]] ||
     fail "start line not as expected: $line"
 done
 [ "$(seed_of PANEL_SOAK_SEED "$first")" != "$(seed_of PANEL_SOAK_SEED "$second")" ] ||
   fail "two runs took the same soak seed: $first"
 [ "$(seed_of PANEL_MUTATION_SEED "$first")" != "$(seed_of PANEL_MUTATION_SEED "$second")" ] ||
   fail "two runs took the same mutation seed: $first"
+[ "$(seed_of PANEL_STRESS_SEED "$first")" != "$(seed_of PANEL_STRESS_SEED "$second")" ] ||
+  fail "two runs took the same stress seed: $first"
 
-given=$(start_line PANEL_SOAK_SEED=77 PANEL_MUTATION_SEED=4000000000)
-[[ $given == *"seeds PANEL_SOAK_SEED=77 PANEL_MUTATION_SEED=4000000000; repeat this run with: make soak PANEL_SOAK_SEED=77 PANEL_MUTATION_SEED=4000000000"* ]] ||
+given=$(start_line PANEL_SOAK_SEED=77 PANEL_MUTATION_SEED=4000000000 PANEL_STRESS_SEED=5)
+[[ $given == *"seeds PANEL_SOAK_SEED=77 PANEL_MUTATION_SEED=4000000000 PANEL_STRESS_SEED=5; repeat this run with: make soak PANEL_SOAK_SEED=77 PANEL_MUTATION_SEED=4000000000 PANEL_STRESS_SEED=5"* ]] ||
   fail "given seeds not used and repeated: $given"
 failure_line=$(make -s -n -C "$root" soak PANEL_SOAK_SEED=77 | grep 'soak: FAILED' || true)
 [[ $failure_line == *"FAILED with seeds PANEL_SOAK_SEED=77 "*"repeat this run with: make soak PANEL_SOAK_SEED=77 "* ]] ||

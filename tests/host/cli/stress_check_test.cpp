@@ -162,14 +162,26 @@ TEST(Stress, OptionsThatDoNotGoTogetherOrDoNotReadAreRefused) {
   }
 }
 
+// A whole number from the environment, or `otherwise` when unset; anything
+// else fails the test rather than running other lives than asked for.
+unsigned long from_environment(const char* name, unsigned long otherwise) {
+  const char* text = std::getenv(name);
+  if (text == nullptr) return otherwise;
+  const std::string given = text;
+  if (given.empty() || given.size() > 10 || given.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoull(given) > 0xFFFFFFFFull) {
+    ADD_FAILURE() << name << "='" << given << "' is not a whole number from 0 to 4294967295";
+    return otherwise;
+  }
+  return std::stoul(given);
+}
+
 // make soak gives fresh seeds (PANEL_STRESS_SEED) and more runs
 // (PANEL_STRESS_RUNS); make test one fixed seed.
 TEST(Stress, EveryShippedModulePassesAThousandLives) {
   REQUIRE_SHIPPED_MODULES();
-  const char* given = std::getenv("PANEL_STRESS_SEED");
-  const char* runs_given = std::getenv("PANEL_STRESS_RUNS");
-  const unsigned long seed = given != nullptr ? std::stoul(given) : 20270101ul;
-  const unsigned long runs = runs_given != nullptr ? std::stoul(runs_given) : 1ul;
+  const unsigned long seed = from_environment("PANEL_STRESS_SEED", 20270101ul);
+  const unsigned long runs = from_environment("PANEL_STRESS_RUNS", 1ul);
   for (unsigned long run = 0; run < runs; ++run) {
     const std::string this_seed = std::to_string((seed + run) & 0xFFFFFFFFul);
     std::cout << "stress seed " << this_seed << "\n";
