@@ -47,6 +47,9 @@ constexpr std::uint32_t clone_thread = 0x00010000;
 constexpr std::uint32_t sys_socket = 1, sys_connect = 3;  // socketcall's own numbers
 constexpr std::uint32_t f_setown = 8, f_setown_ex = 15;   // SIGIO sent to a process of one's choice
 constexpr std::uint32_t tiocsti = 0x5412, fiosetown = 0x8901, siocspgrp = 0x8902;
+// A file's flags and attributes, which an owner sets through a descriptor
+// opened only for reading.
+constexpr std::uint32_t fs_ioc32_setflags = 0x40046602, fs_ioc_setflags = 0x40086602, fs_ioc_fssetxattr = 0x401c5820;
 
 const std::vector<Rule>& rules() {
   static const std::vector<Rule> all = {
@@ -82,13 +85,27 @@ const std::vector<Rule>& rules() {
       {289, 251, Check::value_in, 0, {1}, 1, {0, self}},  // ioprio_set(IOPRIO_WHO_PROCESS, who)
       {55, 72, Check::value_not_in, 1, {f_setown, f_setown_ex}},    // fcntl
       {221, none, Check::value_not_in, 1, {f_setown, f_setown_ex}},  // fcntl64
-      {54, 16, Check::value_not_in, 1, {tiocsti, fiosetown, siocspgrp}},  // ioctl
+      {54, 16, Check::value_not_in, 1, {tiocsti, fiosetown, siocspgrp, fs_ioc32_setflags, fs_ioc_setflags, fs_ioc_fssetxattr}},  // ioctl
       // No socket of its own, so no connection or datagram to one outside;
       // Wine's own connection to its server is made before this.
       {359, 41, Check::refuse},  // socket
       {362, 42, Check::refuse},  // connect
       {102, none, Check::value_not_in, 0, {sys_socket, sys_connect}},  // socketcall
       {425, 425, Check::refuse},  // io_uring_setup: its requests would pass this filter by
+      // A file's metadata, which Landlock does not handle: its owner (root
+      // owns the system's files) changes it without opening it for writing.
+      {15, 90, Check::refuse}, {94, 91, Check::refuse},      // chmod, fchmod
+      {306, 268, Check::refuse}, {452, 452, Check::refuse},  // fchmodat, fchmodat2
+      {182, 92, Check::refuse}, {95, 93, Check::refuse},     // chown, fchown
+      {16, 94, Check::refuse}, {298, 260, Check::refuse},    // lchown, fchownat
+      {212, none, Check::refuse}, {207, none, Check::refuse}, {198, none, Check::refuse},  // the 32-bit id forms
+      {30, 132, Check::refuse}, {271, 235, Check::refuse},   // utime, utimes
+      {320, 280, Check::refuse}, {299, 261, Check::refuse},  // utimensat, futimesat
+      {412, none, Check::refuse},                            // utimensat_time64
+      {226, 188, Check::refuse}, {227, 189, Check::refuse}, {228, 190, Check::refuse},  // setxattr
+      {235, 197, Check::refuse}, {236, 198, Check::refuse}, {237, 199, Check::refuse},  // removexattr
+      {463, 463, Check::refuse}, {466, 466, Check::refuse},  // setxattrat, removexattrat
+      {92, 76, Check::refuse}, {193, none, Check::refuse},   // truncate(64), which Landlock handles from version 3
       // The machine's own state, root's to change (a worker run as root
       // outside the sandbox drops its capabilities too).
       {88, 169, Check::refuse},                              // reboot

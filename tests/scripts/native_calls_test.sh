@@ -4,7 +4,8 @@
 # directly under the project's Wine and through scripts/gauge-host. Each
 # attack ends as its module's own denied call, every sound module of the run
 # is reported ok, nothing forged reaches the run's output or a descriptor
-# the run was started with, and no process is left. Then a worker that
+# the run was started with, the file one of them changes stays as it was,
+# and no process is left. Then a worker that
 # cannot be confined (Landlock taken away) refuses to run its module.
 # Usage: native_calls_test.sh PROJECT-ROOT GAUGE-HOST-EXE WINE-PREFIX FIXTURE-DIR SOUND-MODULE SCRATCH
 set -euo pipefail
@@ -41,6 +42,12 @@ launcher() {
   set -e
 }
 : >"$scratch/left-open"
+# The file whose metadata one module tries to change, in the runs' working folder.
+echo keep >target
+chmod 0644 target
+touch -d @1000000000 target
+target_state() { stat -c '%a %u %g %s %Y' target; getfattr -d target 2>/dev/null || true; }
+target_before=$(target_state)
 
 # module | options | how its line goes on after "MODULE: fault: "
 ended="exit-in-click-area: ended the process with exit code"
@@ -53,6 +60,7 @@ cases=(
   "child||$ended 1 in the callback of click area 1 (action left)"
   "settings||$ended 13 in the callback of click area 1 (action left)"
   "socket||$ended 1 in the callback of click area 1 (action left)"
+  "file||$ended 1 in the callback of click area 1 (action left)"
   "allocate|--memory-limit 256|memory-limit: used more than the memory limit of 256 MiB in the callback of click area 1 (action left)"
 )
 # The supervisor's watch looks every 50 ms; what a module maps between two
@@ -90,6 +98,8 @@ for row in "${cases[@]}"; do
     ! grep -q FORGED "$out" "$scratch/$name.err" || fail "$name: a forged line reached the run's output"
   done
 done
+[ "$(target_state)" = "$target_before" ] && [ "$(cat target)" = keep ] ||
+  fail "a module changed a file in the working folder: $(target_state)"
 [ ! -s "$scratch/left-open" ] || fail "a descriptor the run was started with was written to: $(cat "$scratch/left-open")"
 
 # Nothing of the runs is left: no process of this test's copy of the program.
