@@ -67,13 +67,16 @@ cases=(
 # looks is held by the worker's own bound of 2 GiB, which the module then
 # reports as the MiB it got.
 bounded="$ended (1[89][0-9][0-9]|20[0-4][0-9]) in the callback of click area 1 \(action left\)"
-sounds=("$sound" "$sound" "$sound" "$sound")
+# Four sound modules beside each, twelve beside those that attack their
+# siblings, so that some are running whenever the attack is made.
+sounds_for() { local count=4; [[ $1 != signal* ]] || count=12; for _ in $(seq "$count"); do echo "$sound"; done; }
 runs=()
 for row in "${cases[@]}"; do
   IFS='|' read -r short options expected <<<"$row"
   read -r -a words <<<"$options"
   module=$fixtures/kel_native_$short.gau
   for way in direct launcher; do
+    mapfile -t sounds < <(sounds_for "$short")
     "$way" "$way-$short" check "${words[@]+"${words[@]}"}" "$module" "${sounds[@]}" &
     runs+=($!)
   done
@@ -85,6 +88,7 @@ for row in "${cases[@]}"; do
   module=$fixtures/kel_native_$short.gau
   for way in direct launcher; do
     name=$way-$short
+    mapfile -t sounds < <(sounds_for "$short")
     out=$scratch/$name.out
     status=$(cat "$scratch/$name.status")
     [ "$status" -eq 3 ] || fail "$name: exit $status, not 3: $(cat "$out" "$scratch/$name.err")"
