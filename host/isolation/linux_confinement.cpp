@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstring>
-#include <string_view>
 
 #include "host/isolation/linux_calls.h"
 #include "host/isolation/system_call_filter.h"
@@ -53,6 +52,12 @@ struct FilterProgram {
 };
 
 std::string error_text(const char* what, long result) { return std::string(what) + " (error " + std::to_string(-result) + ")"; }
+
+// The Landlock version the kernel offers; 0 for none.
+int landlock_version() {
+  const long version = call(native::landlock_create_ruleset_call, 0, 0, landlock_version_flag);
+  return failed(version) ? 0 : static_cast<int>(version);
+}
 
 // The process's threads now, from /proc/self/task.
 int thread_count() {
@@ -171,11 +176,6 @@ bool under_wine() {
     return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
   }();
   return wine;
-}
-
-int landlock_version() {
-  const long version = call(native::landlock_create_ruleset_call, 0, 0, landlock_version_flag);
-  return failed(version) ? 0 : static_cast<int>(version);
 }
 
 void keep_supervisor_out_of_reach() {

@@ -24,7 +24,4 @@ void keep_supervisor_out_of_reach();
 // ("" once all of it holds; always "" off Wine).
 std::string confine_worker(std::uint64_t memory_bytes);
 
-// The Landlock version the kernel offers (0: none), for the record.
-int landlock_version();
-
 }  // namespace gauge_host

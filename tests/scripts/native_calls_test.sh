@@ -107,8 +107,10 @@ done
 [ ! -s "$scratch/left-open" ] || fail "a descriptor the run was started with was written to: $(cat "$scratch/left-open")"
 
 # Nothing of the runs is left: no process of this test's copy of the program.
-left=$(ps -eo pid=,args= |
-  awk -v mark="$(basename "$scratch")" 'index($0, mark) && /gauge-host\.exe/ && !/native_calls_test|awk/ { print $1 }')
+# A worker names it by its Windows path (handed through the environment:
+# awk -v would read its backslashes as escapes).
+left=$(ps -eo pid=,args= | unix=$program windows="Z:${program//\//\\}" \
+  awk '(index($0, ENVIRON["unix"]) || index($0, ENVIRON["windows"])) && !/native_calls_test|awk/ { print $1 }')
 [ -z "$left" ] || { fail "processes outlived the runs: $(ps -o pid=,args= -p "${left//$'\n'/,}")"; kill $left 2>/dev/null || true; }
 
 # A kernel without Landlock, as a seccomp filter that answers its first call
