@@ -55,25 +55,33 @@ int main() {
                 lives / std::max(stressed - fixed, 1e-6), fixed, stressed);
   }
   std::printf("check --stress 20 --seed 1 on the stress fixtures: finding and shrinking (median of %d runs)\n", runs);
+  // A hang costs its time limit each time shrinking meets it: 1 s here.
   const struct {
     const char* name;
     const char* path;
     unsigned long exit_code;
-  } fixtures[] = {{"kel_stress_release", MODULE_kel_stress_release, 3},
-                  {"kel_stress_binds", MODULE_kel_stress_binds, 1},
-                  {"kel_stress_press", MODULE_kel_stress_press, 3}};
+    const char* time_limit;
+  } fixtures[] = {{"kel_stress_release", MODULE_kel_stress_release, 3, "5"},
+                  {"kel_stress_binds", MODULE_kel_stress_binds, 1, "5"},
+                  {"kel_stress_press", MODULE_kel_stress_press, 3, "5"},
+                  {"kel_stress_hang", MODULE_kel_stress_hang, 4, "1"}};
   const std::regex found("life (\\d+) of seed 1: .*shortest failing life found \\((\\d+) of its (\\d+) calls\\)");
   for (const auto& f : fixtures) {
-    const Run first = timed({"check", "--stress", "20", "--seed", "1", f.path});
+    const std::vector<std::string> check = {"check", "--time-limit", f.time_limit};
+    const auto with = [&](std::vector<std::string> more) {
+      more.insert(more.begin(), check.begin(), check.end());
+      return more;
+    };
+    const Run first = timed(with({"--stress", "20", "--seed", "1", f.path}));
     std::smatch m;
     if (!std::regex_search(first.result.out, m, found)) {
       std::fprintf(stderr, "stress bench: %s: no shrunk life in:\n%s", f.name, first.result.out.c_str());
       return 1;
     }
     const std::string before = m[1];
-    const double whole = median_of({"check", "--stress", "20", "--seed", "1", f.path}, f.exit_code);
-    const double lives_before = before == "0" ? median_of({"check", f.path}, 0)
-                                              : median_of({"check", "--stress", before, "--seed", "1", f.path}, 0);
+    const double whole = median_of(with({"--stress", "20", "--seed", "1", f.path}), f.exit_code);
+    const double lives_before = before == "0" ? median_of(with({f.path}), 0)
+                                              : median_of(with({"--stress", before, "--seed", "1", f.path}), 0);
     std::printf("  %-18s life %s failed, shrunk from %s to %s calls in %.2f s (whole run %.2f s)\n", f.name,
                 before.c_str(), std::string(m[3]).c_str(), std::string(m[2]).c_str(), whole - lives_before, whole);
   }

@@ -25,12 +25,14 @@ struct StressFixture {
   const char* stage;  // in the JSON report; "" for none
   std::size_t most_calls;
   unsigned long exit_code;
+  const char* time_limit;  // each hang of the shrinking takes one
 };
 
 const StressFixture fixtures[] = {
-    {MODULE_kel_stress_release, "stress-crash", "value-callback", 2, 3},
-    {MODULE_kel_stress_binds, "stress-state", "", 4, 1},
-    {MODULE_kel_stress_press, "stress-bad-host-call", "click-area", 2, 3},
+    {MODULE_kel_stress_release, "stress-crash", "value-callback", 2, 3, "5"},
+    {MODULE_kel_stress_binds, "stress-state", "", 4, 1, "5"},
+    {MODULE_kel_stress_press, "stress-bad-host-call", "click-area", 2, 3, "5"},
+    {MODULE_kel_stress_hang, "stress-hang", "click-area", 3, 4, "1"},
 };
 
 // The life a finding line names and the replay line it gives.
@@ -57,10 +59,10 @@ TEST(Stress, FindsWhatOnlyAnotherOrderShowsShrinksItAndTheReplayRepeatsIt) {
   std::vector<std::future<ProgramResult>> fixed, stressed;
   for (const StressFixture& f : fixtures) {
     fixed.push_back(std::async(std::launch::async, run_host_lines,
-                               std::vector<std::string>{"check", "--time-limit", limit, f.module}));
+                               std::vector<std::string>{"check", "--time-limit", f.time_limit, f.module}));
     stressed.push_back(std::async(std::launch::async, run_host_lines,
-                                  std::vector<std::string>{"check", "--time-limit", limit, "--stress", "20", "--seed",
-                                                           "1", f.module}));
+                                  std::vector<std::string>{"check", "--time-limit", f.time_limit, "--stress", "20",
+                                                           "--seed", "1", f.module}));
   }
   for (std::size_t i = 0; i < std::size(fixtures); ++i) {
     const StressFixture& f = fixtures[i];
@@ -80,7 +82,7 @@ TEST(Stress, FindsWhatOnlyAnotherOrderShowsShrinksItAndTheReplayRepeatsIt) {
     EXPECT_EQ(shrunk.repeat, "gauge-host check --stress-replay \"" + shrunk.life + "\" " + f.module);
 
     const ProgramResult replay =
-        run_host_lines({"check", "--time-limit", limit, "--stress-replay", shrunk.life, f.module});
+        run_host_lines({"check", "--time-limit", f.time_limit, "--stress-replay", shrunk.life, f.module});
     EXPECT_EQ(replay.exit_code, f.exit_code) << replay.out << replay.err;
     const auto again = lines_of(replay.out, f.module);
     ASSERT_EQ(again.size(), 1u) << replay.out;
@@ -93,7 +95,8 @@ TEST(Stress, FindsWhatOnlyAnotherOrderShowsShrinksItAndTheReplayRepeatsIt) {
 TEST(Stress, TheSameSeedGivesTheSameReport) {
   std::vector<std::string> arguments = {"check", "--time-limit", limit, "--stress", "30", "--seed", "77",
                                         MODULE_kel_drawing};
-  for (const StressFixture& f : fixtures) arguments.push_back(f.module);
+  for (const StressFixture& f : fixtures)
+    if (std::string(f.time_limit) == limit) arguments.push_back(f.module);
   auto first = std::async(std::launch::async, run_host_lines, arguments);
   const ProgramResult second = run_host_lines(arguments);
   const ProgramResult one = first.get();
@@ -105,20 +108,36 @@ TEST(Stress, TheSameSeedGivesTheSameReport) {
 TEST(Stress, JsonGivesTheSeedFirstAndEachFindingItsStage) {
   std::vector<std::string> arguments = {"check", "--format", "json", "--time-limit", limit, "--stress", "20",
                                         "--seed", "1"};
-  for (const StressFixture& f : fixtures) arguments.push_back(f.module);
+  std::vector<const StressFixture*> quick;  // the hang adds only its wait
+  for (const StressFixture& f : fixtures)
+    if (std::string(f.time_limit) == limit) {
+      arguments.push_back(f.module);
+      quick.push_back(&f);
+    }
   const ProgramResult run = run_host_lines(arguments);
   const auto document = nlohmann::ordered_json::parse(run.out);
   ASSERT_EQ(document.begin().key(), "stress");
   EXPECT_EQ(document["stress"], nlohmann::ordered_json::parse(
                                     R"({"seed": 1, "lives": 20, "replay": null, "seconds": 60.0})"));
-  ASSERT_EQ(document["modules"].size(), std::size(fixtures));
-  for (std::size_t i = 0; i < std::size(fixtures); ++i) {
+  ASSERT_EQ(document["modules"].size(), quick.size());
+  for (std::size_t i = 0; i < quick.size(); ++i) {
     const auto& findings = document["modules"][i]["findings"];
     ASSERT_EQ(findings.size(), 1u) << findings;
-    EXPECT_EQ(findings[0]["id"], fixtures[i].id);
-    EXPECT_EQ(findings[0]["stage"], *fixtures[i].stage ? nlohmann::ordered_json(fixtures[i].stage)
-                                                         : nlohmann::ordered_json());
+    EXPECT_EQ(findings[0]["id"], quick[i]->id);
+    EXPECT_EQ(findings[0]["stage"], *quick[i]->stage ? nlohmann::ordered_json(quick[i]->stage)
+                                                       : nlohmann::ordered_json());
   }
+}
+
+// In process a crash ends the run, but a contradiction is found and shrunk
+// as in workers, each life on the module loaded afresh in this process.
+TEST(Stress, InProcessAContradictionIsFoundAndShrunkTheSame) {
+  const std::string module = MODULE_kel_stress_binds;
+  auto apart = std::async(std::launch::async, run_host_lines,
+                                std::vector<std::string>{"check", "--stress", "20", "--seed", "1", module});
+  const ProgramResult together = run_host_lines({"check", "--in-process", "--stress", "20", "--seed", "1", module});
+  EXPECT_EQ(together.exit_code, 1u) << together.out << together.err;
+  EXPECT_EQ(lines(together.out), lines(apart.get().out));
 }
 
 TEST(Stress, LivesPastTheStressTimeAreANoteNotAFault) {
