@@ -6,6 +6,7 @@
 // shipped module passes a thousand lives; the options are refused in words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <future>
 #include <nlohmann/json.hpp>
@@ -149,6 +150,32 @@ TEST(Stress, LivesPastTheStressTimeAreANoteNotAFault) {
   EXPECT_TRUE(std::regex_match(mine[0], std::regex(".*: note: stress-cut-short: \\d+ of 1000000 lives run within "
                                                    "--stress-time 0.5 s, all sound")))
       << mine[0];
+}
+
+// The launcher's deadline for the whole run counts each module's lives and
+// shrinking: the plan says how long they may take.
+TEST(Stress, ThePlanGivesTheStressTime) {
+  const auto records = [](const ProgramResult& run) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < run.out.size();) {
+      const std::size_t end = run.out.find('\0', at);
+      out.push_back(run.out.substr(at, end - at));
+      at = end == std::string::npos ? run.out.size() : end + 1;
+    }
+    return out;
+  };
+  const auto plain = records(run_host({"--plan", "check", MODULE_kel_drawing}));
+  EXPECT_EQ(std::count_if(plain.begin(), plain.end(), [](const std::string& r) { return r.starts_with("stress-time"); }),
+            0);
+  for (const std::vector<std::string>& stress :
+       {std::vector<std::string>{"--stress", "5", "--stress-time", "2.5"},
+        std::vector<std::string>{"--stress-replay", "s4", "--stress-time=2.5"}}) {
+    std::vector<std::string> arguments = {"--plan", "check"};
+    arguments.insert(arguments.end(), stress.begin(), stress.end());
+    arguments.push_back(MODULE_kel_drawing);
+    const auto planned = records(run_host(arguments));
+    EXPECT_NE(std::find(planned.begin(), planned.end(), "stress-time 2.5"), planned.end()) << stress[0];
+  }
 }
 
 TEST(Stress, OptionsThatDoNotGoTogetherOrDoNotReadAreRefused) {
