@@ -4,6 +4,7 @@
 #include <io.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -64,6 +65,7 @@ void run_module_jobs(const std::vector<Job>& jobs, const IsolationOptions& optio
     if (interrupted()) stop_interrupted_run();
     JobOutcome outcome;
     StepClock collector(options);
+    const auto began = std::chrono::steady_clock::now();
     {
       InProcessModule module(options.time_limit);
       try {
@@ -73,6 +75,7 @@ void run_module_jobs(const std::vector<Job>& jobs, const IsolationOptions& optio
       }
       if (auto changed = module.finish(); changed && !outcome.end) outcome.end = changed;
     }
+    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     outcome.answer = std::move(collector.answer);
     each(i, outcome);
     modules_reported(i + 1);

@@ -30,7 +30,52 @@ std::vector<std::string> characters(const std::string& text) {
   return out;
 }
 
+// As a Windows folder lists them: letter case aside, then exactly.
+void in_windows_order(std::vector<std::string>& names) {
+  std::sort(names.begin(), names.end(), [](const std::string& x, const std::string& y) {
+    const std::string fx = lower_case(x), fy = lower_case(y);
+    return fx != fy ? fx < fy : x < y;
+  });
+}
+
+// Deeper than any real tree of uploads; a loop of links ends here too.
+constexpr int deepest_folder = 32;
+
+void add_folder_modules(const std::string& folder, bool recursive, int depth, std::vector<std::string>& paths) {
+  std::vector<std::string> files, folders;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(path_from_utf8(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code type_error;
+    const std::string name = utf8_from_path(it->path().filename());
+    if (it->is_directory(type_error)) {
+      if (recursive) folders.push_back(name);
+    } else if (lower_case(utf8_from_path(it->path().extension())) == ".gau") {
+      files.push_back(name);
+    }
+  }
+  if (ec) throw UsageError("the folder '" + folder + "' cannot be listed: " + ec.message());
+  in_windows_order(files);
+  in_windows_order(folders);
+  for (const std::string& file : files) paths.push_back(join_as_given(folder, file));
+  if (depth >= deepest_folder) return;
+  for (const std::string& sub : folders) add_folder_modules(join_as_given(folder, sub), recursive, depth + 1, paths);
+}
+
 }  // namespace
+
+bool is_folder(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_directory(path_from_utf8(path), ec);
+}
+
+std::vector<std::string> folder_modules(const std::string& folder, bool recursive) {
+  std::vector<std::string> paths;
+  add_folder_modules(folder, recursive, 0, paths);
+  if (paths.empty())
+    throw UsageError("the folder '" + folder + "' holds no module (no .gau file" +
+                     (recursive ? ", nor in its subfolders)" : "; --recursive looks in its subfolders too)"));
+  return paths;
+}
 
 bool is_pattern(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
@@ -77,16 +122,7 @@ std::vector<std::string> expand_pattern(const std::string& pattern) {
   if (names.empty()) throw UsageError("'" + pattern + "' matches no file");
   // A Linux file name may hold * or ?: given as it is, it is that file.
   if (std::find(names.begin(), names.end(), name) != names.end()) return {pattern};
-  // As a Windows folder lists them: letter case aside, then exactly.
-  std::sort(names.begin(), names.end(), [](const std::string& x, const std::string& y) {
-    const auto folded = [](const std::string& s) {
-      std::string f = s;
-      for (char& c : f) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      return f;
-    };
-    const std::string fx = folded(x), fy = folded(y);
-    return fx != fy ? fx < fy : x < y;
-  });
+  in_windows_order(names);
   std::vector<std::string> paths;
   for (const std::string& file : names) paths.push_back(prefix + file);
   return paths;

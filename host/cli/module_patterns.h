@@ -20,6 +20,16 @@ bool is_pattern(const std::string& text);
 // part, which is not expanded.
 std::vector<std::string> expand_pattern(const std::string& pattern);
 
+// Whether `path` names an existing folder.
+bool is_folder(const std::string& path);
+
+// The modules (.gau files, any letter case) of `folder`, and with
+// `recursive` of its subfolders too, each folder's files in the order of a
+// pattern's matches and then its subfolders in that order; each path written
+// with the folder as the user wrote it. Throws UsageError when there are
+// none or a folder cannot be listed.
+std::vector<std::string> folder_modules(const std::string& folder, bool recursive);
+
 // Whether `name` matches `pattern` (* any run of characters, ? one), both
 // UTF-8, ASCII letters compared without case.
 bool name_matches(const std::string& pattern, const std::string& name);

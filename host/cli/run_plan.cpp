@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "host/cli/module_patterns.h"
+
 namespace gauge_host::cli {
 
 namespace {
@@ -55,7 +57,16 @@ std::string run_plan(const Arguments& arguments, const std::vector<VerbGrammar>&
   const ModuleArguments kind = verb->accepted.module_arguments;
   for (std::size_t i = 0; i < options.positional.size(); ++i) {
     const std::string& a = options.positional[i];
-    if (kind == ModuleArguments::all || (kind == ModuleArguments::first && i == 0)) {
+    if (kind == ModuleArguments::modules_or_folders && is_folder(a)) {
+      add(plan, "folder", a);
+      std::vector<std::string> modules;
+      try {
+        modules = cli::folder_modules(a, options.recursive);
+      } catch (const UsageError&) {
+      }
+      for (const std::string& module : modules) add(plan, "module", module);
+    } else if (kind == ModuleArguments::all || kind == ModuleArguments::modules_or_folders ||
+               (kind == ModuleArguments::first && i == 0)) {
       add(plan, "module", a);
     } else if (kind == ModuleArguments::folder && i == 0) {
       add(plan, "folder", a);
@@ -69,7 +80,11 @@ std::string run_plan(const Arguments& arguments, const std::vector<VerbGrammar>&
     }
   }
   for (const OptionValue& value : option_values(options, verb->accepted))
-    add(plan, value.kind == OptionValue::folder_written ? "output-folder" : "file", value.path);
+    add(plan,
+        value.kind == OptionValue::folder_written ? "output-folder"
+        : value.kind == OptionValue::file_read    ? "input"
+                                                  : "file",
+        value.path);
   if (verb->accepted.modules) {
     add(plan, "time-limit", seconds(options.isolation.time_limit));
     if (options.stress.wanted()) add(plan, "stress-time", seconds(options.stress.seconds()));

@@ -16,6 +16,7 @@
 //   module PATH         a module the run reads
 //   folder PATH         a folder of modules the run lists (its modules
 //                       follow as module records)
+//   input PATH          another file the run reads (an allow file)
 //   file PATH           a file the run writes ("-": standard output)
 //   output-folder PATH  a folder the run writes files into
 //   time-limit SECONDS  each module's time limit

@@ -154,6 +154,10 @@ std::string what_failed(const LifeFailure& failure) {
 void add(ModuleCheck& check, FindingId id, const std::string& stage, const std::string& text, int code) {
   const FindingKind& kind = kind_of(id);
   check.findings.push_back({std::string(kind.name), kind.level, stage, text});
+  // A fault of a life fails the run; one that crashed or hung the module's
+  // code is such an end, as the fixed schedule's is.
+  check.findings.back().fails = kind.level == Level::fault;
+  if (code >= exit_crashed) check.stop_code = worst(check.stop_code, code);
   check.exit_code = worst(check.exit_code, code);
   if (kind.level == Level::fault) {
     check.verdict = Verdict::faults;

@@ -71,6 +71,14 @@ unsigned parse_memory_limit(const std::string& text) {
   return static_cast<unsigned>(mib);
 }
 
+unsigned parse_jobs(const std::string& text) {
+  double jobs = 0;
+  if (parse_number(text, jobs) != Parsed::ok || !(jobs >= 1) || jobs > most_workers_at_once || jobs != std::floor(jobs))
+    throw UsageError("--jobs '" + text + "' is not a whole number of workers from 1 to " +
+                     std::to_string(most_workers_at_once));
+  return static_cast<unsigned>(jobs);
+}
+
 std::string listed(const std::vector<std::string>& names) {
   std::string text;
   for (std::size_t i = 0; i < names.size(); ++i)
@@ -206,7 +214,7 @@ void check_stress(const StressOptions& stress) {
 
 // What an option's value names, for a launcher that must know which files a
 // run reads and writes (run_plan.h).
-enum class Names { nothing, output, written_file };
+enum class Names { nothing, output, written_file, read_file };
 
 // One option: its name (and another spelling), whether it takes a value
 // (as the next argument, and as NAME=VALUE where `joined`), which verbs
@@ -246,6 +254,26 @@ const OptionRow option_table[] = {
        if (v == standard_output) throw UsageError("--junit - (standard output) is refused: name a FILE");
        o.junit = v;
      }},
+    {"--junit-suite", nullptr, true, true, [](const AcceptedOptions& a) { return a.reports; }, Names::nothing,
+     [](VerbOptions& o, const std::string& v) {
+       if (v.empty()) throw UsageError("--junit-suite needs a NAME");
+       o.junit_suite = v;
+     }},
+    {"--quiet", "-q", false, false, [](const AcceptedOptions& a) { return a.judging; }, Names::nothing,
+     [](VerbOptions& o, const std::string&) { o.quiet = true; }},
+    {"--strict", nullptr, false, false, [](const AcceptedOptions& a) { return a.judging; }, Names::nothing,
+     [](VerbOptions& o, const std::string&) { o.strict = true; }},
+    {"--allow", nullptr, true, true, [](const AcceptedOptions& a) { return a.judging; }, Names::nothing,
+     [](VerbOptions& o, const std::string& v) { o.allowances.push_back(parse_allowance(v)); }},
+    {"--allow-file", nullptr, true, true, [](const AcceptedOptions& a) { return a.judging; }, Names::read_file,
+     [](VerbOptions& o, const std::string& v) {
+       if (v.empty()) throw UsageError("--allow-file needs a FILE");
+       o.allow_files.push_back(v);
+     }},
+    {"--recursive", "-r", false, false, [](const AcceptedOptions& a) { return a.judging; }, Names::nothing,
+     [](VerbOptions& o, const std::string&) { o.recursive = true; }},
+    {"--jobs", "-j", true, true, [](const AcceptedOptions& a) { return a.modules; }, Names::nothing,
+     [](VerbOptions& o, const std::string& v) { o.isolation.side_by_side = parse_jobs(v); }},
     {"--time-limit", nullptr, true, true, [](const AcceptedOptions& a) { return a.modules; }, Names::nothing,
      [](VerbOptions& o, const std::string& v) { o.isolation.time_limit = parse_time_limit(v); }},
     {"--memory-limit", nullptr, true, true, [](const AcceptedOptions& a) { return a.modules; }, Names::nothing,
@@ -327,12 +355,13 @@ VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accep
     match.row->apply(options, value);
   }
   check_stress(options.stress);
-  if ((accepted.module_arguments == ModuleArguments::first || accepted.module_arguments == ModuleArguments::all) &&
+  if ((accepted.module_arguments == ModuleArguments::first || accepted.module_arguments == ModuleArguments::all ||
+       accepted.module_arguments == ModuleArguments::modules_or_folders) &&
       !options.help) {
     std::vector<std::string> expanded;
     for (std::size_t i = 0; i < options.positional.size(); ++i) {
       const std::string& a = options.positional[i];
-      const bool module = i == 0 || accepted.module_arguments == ModuleArguments::all;
+      const bool module = i == 0 || accepted.module_arguments != ModuleArguments::first;
       if (!module || !is_pattern(a)) {
         expanded.push_back(a);
         continue;
@@ -357,6 +386,8 @@ std::vector<OptionValue> option_values(const VerbOptions& options, AcceptedOptio
       values.push_back({accepted.output == Output::folder ? OptionValue::folder_written : OptionValue::file_written, value});
     else if (match.row->names == Names::written_file)
       values.push_back({OptionValue::file_written, value});
+    else if (match.row->names == Names::read_file)
+      values.push_back({OptionValue::file_read, value});
   }
   return values;
 }

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/cli/allowed_findings.h"
 #include "host/isolation/supervisor.h"
 
 namespace gauge_host::cli {
@@ -48,7 +49,13 @@ struct VerbOptions {
   std::optional<std::string> action;
   bool json = false;                 // --format json (--format text: the default)
   std::optional<std::string> junit;  // --junit FILE
-  IsolationOptions isolation;  // --time-limit, --memory-limit, --in-process
+  std::optional<std::string> junit_suite;  // --junit-suite NAME
+  bool quiet = false;                      // --quiet, -q
+  bool strict = false;                     // --strict
+  Allowances allowances;                   // --allow ID[=MODULE-PATTERN]
+  std::vector<std::string> allow_files;    // --allow-file FILE, read when the verb runs
+  bool recursive = false;                  // --recursive: folders' subfolders too
+  IsolationOptions isolation;  // --time-limit, --memory-limit, --in-process, --jobs
   StressOptions stress;
   // Every option as given, each with its value, in order: with "--" and the
   // positional arguments after them, a command line that means the same.
@@ -56,8 +63,9 @@ struct VerbOptions {
 };
 
 // Which positional arguments name modules, whose wildcards the host expands
-// itself (module_patterns.h); `folder`: the first names a folder of modules.
-enum class ModuleArguments { none, first, all, folder };
+// itself (module_patterns.h); `folder`: the first names a folder of modules;
+// `modules_or_folders`: each names a module or a folder of modules.
+enum class ModuleArguments { none, first, all, folder, modules_or_folders };
 
 // What -o names: nothing (not taken), a file or a folder of files.
 enum class Output { none, file, folder };
@@ -67,9 +75,10 @@ struct AcceptedOptions {
   bool set = false;
   Output output = Output::none;
   bool action = false;
-  bool reports = false;  // --format and --junit
+  bool reports = false;  // --format, --junit and --junit-suite
   bool stress = false;   // --stress, --seed, --stress-time, --stress-replay
-  bool modules = true;  // loads modules: --time-limit and --in-process
+  bool judging = false;  // check's --quiet, --strict, --allow, --allow-file and --recursive
+  bool modules = true;  // loads modules: --time-limit, --memory-limit, --in-process and --jobs
 };
 
 // Arguments after "--" are all positional; before it, an argument that
@@ -78,9 +87,10 @@ struct AcceptedOptions {
 VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accepted);
 
 // The files and folders a parsed command line's options name for writing
-// (-o and --junit), for the run's plan (run_plan.h); `-` is standard output.
+// (-o and --junit) and reading (--allow-file), for the run's plan
+// (run_plan.h); `-` is standard output.
 struct OptionValue {
-  enum Kind { file_written, folder_written } kind;
+  enum Kind { file_written, folder_written, file_read } kind;
   std::string path;
 };
 std::vector<OptionValue> option_values(const VerbOptions& options, AcceptedOptions accepted);

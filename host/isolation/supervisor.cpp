@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -30,7 +31,7 @@ constexpr std::size_t answer_limit = std::size_t{64} << 20;
 constexpr double startup_allowance = 10.0;
 // How often the supervisor looks at every worker when none of them stirs.
 constexpr DWORD watch_ms = 50;
-constexpr unsigned most_workers = 8;
+constexpr unsigned most_workers = most_workers_at_once;
 
 // The code a worker is told to end itself with once its answer is in: the
 // host's own end, which the module's code cannot know beforehand. Never an
@@ -116,6 +117,7 @@ class Worker {
   // ended itself with the code it was given, within its time limit.
   bool settle(bool stop) {
     process_.stop();
+    outcome_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
     const DWORD exit_code = process_.exit_code();
     outcome_.findings_left_out = reader_.findings_left_out();
     if (!stop && told_to_end_ && exit_code == end_code_) {
@@ -173,6 +175,9 @@ class Worker {
   AnswerReader reader_;
   ULONGLONG created_at_ = 0, started_at_ = 0, step_at_ = 0;
   std::uint32_t marks_seen_ = 0;
+  // The tick count above moves in steps of about 16 ms: too coarse for a
+  // module's time in the reports.
+  const std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
   const std::uint32_t end_code_ = host_end_code();
   bool pipe_ended_ = false, told_to_end_ = false, over_memory_ = false;
   JobOutcome outcome_;

@@ -22,12 +22,14 @@ inline constexpr double default_time_limit = 5.0;  // seconds per module
 inline constexpr double longest_time_limit = 24 * 3600.0;
 inline constexpr unsigned default_memory_limit_mib = 512;  // per worker
 inline constexpr unsigned largest_memory_limit_mib = 1536;
+// A 32-bit supervisor holds the answers of every worker at once.
+inline constexpr unsigned most_workers_at_once = 8;
 
 struct IsolationOptions {
   double time_limit = default_time_limit;  // from the worker's start to its answer
   bool in_process = false;                 // run the jobs in the supervisor's own process instead,
                                            // one after another: a crash or the time limit ends it
-  unsigned side_by_side = 0;               // workers at once; 0: one per processor, at most 8
+  unsigned side_by_side = 0;               // workers at once; 0: one per processor, at most 8 (--jobs)
   unsigned memory_limit_mib = default_memory_limit_mib;  // what one worker may commit
   // Above 0: a job of many steps, each of which gets the time limit anew
   // from the mark that starts it (see Answer::mark), the whole at most this
@@ -39,6 +41,7 @@ struct JobOutcome {
   Answer answer;                  // what the job handed back, whole or in part
   std::optional<ModuleEnd> end;   // set when the module's code did not come back
   std::size_t findings_left_out = 0;  // findings past the ones an answer keeps, counted
+  double seconds = 0;             // from the job's start to its end, as the supervisor measured it
 };
 
 // Runs every job in a worker of its own and hands each outcome to `each` in
