@@ -16,7 +16,9 @@ std::vector<std::uint8_t> read_module_file(const std::string& path) {
   std::error_code ec;
   const auto status = std::filesystem::status(path_from_utf8(path), ec);
   if (status.type() == std::filesystem::file_type::not_found) throw HostError(path, "does not exist");
-  if (status.type() == std::filesystem::file_type::directory) throw HostError(path, "is a folder, not a module");
+  if (status.type() == std::filesystem::file_type::directory)
+    throw HostError(path, "is a folder, not a module: give its modules as FOLDER/*.gau (check also takes the "
+                          "FOLDER itself)");
   const HANDLE file = CreateFileW(wide_from_utf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {

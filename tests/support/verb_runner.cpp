@@ -42,6 +42,20 @@ std::vector<std::string> lines(const std::string& text) {
   return all;
 }
 
+Tallied split_tally(const std::string& err) {
+  static const std::regex tally("gauge-host check: [0-9]+ modules? in ([0-9]+\\.[0-9]) s: [0-9]+ ok, [0-9]+ with notes, "
+                                "[0-9]+ with faults, [0-9]+ crashed or hung(, [0-9]+ findings? allowed)?\r?\n$");
+  const std::size_t start = err.size() > 1 ? err.rfind('\n', err.size() - 2) : std::string::npos;
+  const std::size_t from = start == std::string::npos ? 0 : start + 1;
+  std::smatch match;
+  const std::string last = err.substr(from);
+  if (!std::regex_match(last, match, tally)) return {err, ""};
+  std::string line = last.substr(0, static_cast<std::size_t>(match.position(1))) + "T" +
+                     last.substr(static_cast<std::size_t>(match.position(1) + match.length(1)));
+  while (line.ends_with('\n') || line.ends_with('\r')) line.pop_back();
+  return {err.substr(0, from), line};
+}
+
 std::vector<std::string> lines_of(const std::string& text, const std::string& module) {
   std::vector<std::string> mine;
   for (const std::string& line : lines(text))

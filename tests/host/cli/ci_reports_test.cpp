@@ -39,7 +39,9 @@ TEST(CiReports, JsonAndJunitHoldWhatTheLinesSay) {
       run_host_lines({"check", modules[0], modules[1], modules[2], "--format", "json", "--junit", junit});
   ASSERT_EQ(text.exit_code, 3u) << text.err;
   EXPECT_EQ(run.exit_code, 3u) << run.err;
-  EXPECT_EQ(run.err, "");
+  const Tallied err = split_tally(run.err);
+  EXPECT_EQ(err.before, "");
+  EXPECT_EQ(err.tally, "gauge-host check: 3 modules in T s: 1 ok, 0 with notes, 1 with faults, 1 crashed or hung");
 
   const nlohmann::json document = nlohmann::json::parse(run.out);
   EXPECT_EQ(document["exit_code"], 3);
@@ -49,17 +51,30 @@ TEST(CiReports, JsonAndJunitHoldWhatTheLinesSay) {
   EXPECT_EQ(wherever_mapped(lines_of(document)), wherever_mapped(lines(text.out)));
   const std::string verdicts[] = {"ok", "faults", "faults"};
   const int codes[] = {0, 1, 3};
+  EXPECT_EQ(document["tool"], "gauge-host");
+  EXPECT_EQ(document["version"], PROJECT_VERSION);
+  EXPECT_EQ(document["totals"], nlohmann::json::parse(R"({"modules": 3, "ok": 1, "notes": 0, "faults": 1,
+      "crashed_or_hung": 1, "allowed": 0, "seconds": )" + document["totals"]["seconds"].dump() + "}"));
+  EXPECT_GT(document["totals"]["seconds"].get<double>(), 0.0);
   std::vector<std::vector<std::string>> faults(3);
-  std::vector<std::string> notes(3);
+  std::vector<std::string> fault_lines(3), notes(3);
   for (std::size_t i = 0; i < 3; ++i) {
     const auto& module = document["modules"][i];
     EXPECT_EQ(module["path"], modules[i]);
     EXPECT_EQ(module["verdict"], verdicts[i]);
     EXPECT_EQ(module["exit_code"], codes[i]);
+    EXPECT_GT(module["seconds"].get<double>(), 0.0);
     for (const auto& f : module["findings"]) {
       ASSERT_TRUE(f["level"] == "fault" || f["level"] == "note") << f;
-      if (f["level"] == "fault") faults[i].push_back(f["id"]);
-      else notes[i] += "note: " + f["id"].get<std::string>() + ": " + f["text"].get<std::string>() + "\n";
+      EXPECT_EQ(f["allowed"], false);
+      const std::string stage = f["stage"].is_null() ? "" : " in " + f["stage"].get<std::string>();
+      const std::string line = f["id"].get<std::string>() + stage + ": " + f["text"].get<std::string>() + "\n";
+      if (f["level"] == "fault") {
+        faults[i].push_back(f["id"]);
+        fault_lines[i] += "fault: " + line;
+      } else {
+        notes[i] += "note: " + line;
+      }
     }
   }
   EXPECT_FALSE(notes[1].empty());
@@ -73,16 +88,30 @@ TEST(CiReports, JsonAndJunitHoldWhatTheLinesSay) {
   ASSERT_EQ(xml_errors(xml), "");
   EXPECT_EQ(xpath_value(xml, "count(/testsuites/testsuite/testcase)"), "3");
   EXPECT_EQ(xpath_value(xml, "string(/testsuites/testsuite/@tests)"), "3");
-  EXPECT_EQ(xpath_value(xml, "string(/testsuites/testsuite/@failures)"), "2");
+  EXPECT_EQ(xpath_value(xml, "string(/testsuites/testsuite/@failures)"), "1");
+  EXPECT_EQ(xpath_value(xml, "string(/testsuites/testsuite/@errors)"), "1");
   EXPECT_EQ(xpath_value(xml, "string(//property[@name='exit_code']/@value)"), "3");
+  EXPECT_EQ(xpath_value(xml, "string(//property[@name='tool']/@value)"), "gauge-host");
+  EXPECT_EQ(xpath_value(xml, "string(//property[@name='version']/@value)"), PROJECT_VERSION);
+  // All three modules in one folder: the suite is named by it.
+  EXPECT_EQ(xpath_value(xml, "string(/testsuites/testsuite/@name)"), modules[0].substr(0, modules[0].find_last_of("/\\")));
+  EXPECT_TRUE(std::regex_match(xpath_value(xml, "string(//testsuite/@timestamp)"),
+                               std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}")));
+  EXPECT_NE(xpath_value(xml, "string(//testsuite/@hostname)"), "");
+  EXPECT_EQ(xpath_value(xml, "count(//*[@time][not(@time > 0)])"), "0");
+  // A crash is the tester's error, a fault a failure: one result a case,
+  // named by the module's end or its first fault, every fault a line of it.
+  const std::string results[] = {"", "failure", "error"};
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(modules[i]);
     const std::string test_case = "/testsuites/testsuite/testcase[" + std::to_string(i + 1) + "]";
     EXPECT_EQ(xpath_value(xml, "string(" + test_case + "/@name)"), modules[i]);
-    EXPECT_EQ(xpath_value(xml, "count(" + test_case + "/failure)"), std::to_string(faults[i].size()));
-    for (std::size_t f = 0; f < faults[i].size(); ++f)
-      EXPECT_EQ(xpath_value(xml, "string(" + test_case + "/failure[" + std::to_string(f + 1) + "]/@type)"),
-                faults[i][f]);
+    EXPECT_EQ(xpath_value(xml, "count(" + test_case + "/*[self::failure or self::error])"), i == 0 ? "0" : "1");
+    if (i > 0) {
+      const std::string result = test_case + "/" + results[i];
+      EXPECT_EQ(xpath_value(xml, "string(" + result + "/@type)"), i == 2 ? faults[i].back() : faults[i].front());
+      EXPECT_EQ(xpath_value(xml, "string(" + result + ")"), fault_lines[i]);
+    }
     EXPECT_EQ(xpath_value(xml, "string(" + test_case + "/system-out)"), notes[i]);
   }
 }

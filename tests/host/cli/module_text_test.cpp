@@ -169,8 +169,13 @@ TEST(ModuleText, CheckReportsKeepAHostileGaugeNameAsData) {
   ASSERT_EQ(xml_errors(xml), "");
   const std::string report = read(xml);
   EXPECT_FALSE(has_control(report)) << report;
-  EXPECT_EQ(xpath_value(xml, "count(//failure[@type='gauge-name'][contains(@message, '" + shown + "')])"), "2");
-  EXPECT_EQ(xpath_value(xml, "count(//failure[@type='gauge-name'][contains(., '" + shown + "')])"), "2");
+  // One result a case: named by the first fault, every fault a line of it.
+  EXPECT_EQ(xpath_value(xml, "count(//failure[@type='gauge-name'][contains(@message, '" + shown + "')])"), "1");
+  const std::string faults = xpath_value(xml, "string(//failure)");
+  std::size_t named_lines = 0;
+  for (const std::string& line : lines(faults))
+    named_lines += line.starts_with("fault: gauge-name: ") && line.find(shown) != std::string::npos ? 1 : 0;
+  EXPECT_EQ(named_lines, 2u) << faults;
 }
 
 }  // namespace

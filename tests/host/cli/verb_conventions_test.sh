@@ -31,7 +31,8 @@ expect() { # CODE EXPECTED-OUTPUT ARGS...
   got=$(gauge_host "$@" 2>&1)
   status=$?
   set -e
-  got=$(tr -d '\r' <<<"$got")
+  # check's closing tally with its time as "T s", which varies from run to run.
+  got=$(tr -d '\r' <<<"$got" | sed -E 's/^(gauge-host check: [0-9]+ modules? in )[0-9.]+ s:/\1T s:/')
   [ "$status" -eq "$code" ] || fail "gauge-host $*: exit $status, not $code ($got)"
   [ "$got" = "$expected" ] || fail "gauge-host $*: said
 $got
@@ -39,9 +40,11 @@ $got
 $expected"
 }
 expect 0 "mods/$a: ok
-mods/$b: ok" check 'mods/*.gau'
+mods/$b: ok
+gauge-host check: 2 modules in T s: 2 ok, 0 with notes, 0 with faults, 0 crashed or hung" check 'mods/*.gau'
 expect 0 "mods\\$a: ok
-mods\\$b: ok" check 'mods\*.gau'
+mods\\$b: ok
+gauge-host check: 2 modules in T s: 2 ok, 0 with notes, 0 with faults, 0 crashed or hung" check 'mods\*.gau'
 expect 0 "mods/$a: ok" check "mods/${a%?????}?.GAU"
 expect 2 "gauge-host check: 'mods/*.none' matches no file (see gauge-host check --help)" check 'mods/*.none'
 expect 2 "gauge-host check: 'm*/$a': wildcards are expanded in a file's name only, not in its folder (see gauge-host check --help)" \

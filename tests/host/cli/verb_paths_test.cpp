@@ -148,7 +148,8 @@ TEST(VerbPaths, ModulePathsThatNameNoReadableModuleAreToldApart) {
   const Problem problems[] = {
       {under(dir, "none.gau"), "does not exist"},
       {under(dir, "no-folder/kel_drawing.gau"), "does not exist"},
-      {under(dir, "folder.gau"), "is a folder, not a module"},
+      {under(dir, "folder.gau"),
+       "is a folder, not a module: give its modules as FOLDER/*.gau (check also takes the FOLDER itself)"},
       {under(dir, "in-use.gau"), "cannot be read: another program has it open"},
       {file_refusing_reads(), "cannot be read: permission denied"},
   };
@@ -169,7 +170,18 @@ TEST(VerbPaths, ModulePathsThatNameNoReadableModuleAreToldApart) {
       const std::string verb = with_module(arguments, *problem.module);
       const ProgramResult r = run_host(arguments);
       SCOPED_TRACE(verb + " " + *problem.module);
-      EXPECT_EQ(r.exit_code, 1u);
+      if (verb != "check" || !problem.cause.starts_with("is a folder")) {
+        EXPECT_EQ(r.exit_code, 1u);
+      }
+      if (verb == "check" && problem.cause.starts_with("is a folder")) {
+        // check reads a folder as the modules in it: here none.
+        EXPECT_EQ(r.exit_code, 2u);
+        EXPECT_EQ(r.err, "gauge-host check: the folder '" + *problem.module +
+                             "' holds no module (no .gau file; --recursive looks in its subfolders too) (see "
+                             "gauge-host check --help)\n");
+        EXPECT_EQ(r.out, "");
+        continue;
+      }
       if (verb == "check") {
         EXPECT_EQ(r.out, *problem.module + ": fault: module-refused: " + problem.cause + "\n");
         EXPECT_EQ(r.err, "");

@@ -118,7 +118,7 @@ TEST(Isolation, CheckNamesEveryMisbehaviourWithItsStageAndGoesOnToTheNext) {
   const ProgramResult run = run_host_lines(arguments);
   EXPECT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 4u) << "a module ran out of time: the highest code wins";
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(split_tally(run.err).before, "");
   for (const Misbehaviour& m : misbehaviours()) {
     const auto found = lines_of(run.out, m.module);
     ASSERT_EQ(found.size(), 1u) << run.out;

@@ -165,7 +165,9 @@ TEST(HostMutation, DamagedModulesAreDescribedAndCheckedOrRefusedInOneLine) {
           continue;
         }
         if (std::string(verb) == "check") {
-          EXPECT_TRUE(run.err.empty()) << run.err;
+          const Tallied err = split_tally(run.err);
+          EXPECT_EQ(err.before, "");
+          EXPECT_NE(err.tally, "") << run.err;
           expect_check_lines(run.out, some, their, faulty);
         } else {
           expect_describe_output(run, some, their, refused);
@@ -180,7 +182,10 @@ TEST(HostMutation, DamagedModulesAreDescribedAndCheckedOrRefusedInOneLine) {
           const ProgramResult in_process = run_host(here, {batch_timeout_ms, work.string()});
           EXPECT_EQ(isolated.exit_code, in_process.exit_code);
           EXPECT_EQ(without_addresses(isolated.out), without_addresses(in_process.out));
-          EXPECT_EQ(without_addresses(isolated.err), without_addresses(in_process.err));
+          const Tallied isolated_err = split_tally(without_addresses(isolated.err));
+          const Tallied in_process_err = split_tally(without_addresses(in_process.err));
+          EXPECT_EQ(isolated_err.before, in_process_err.before);
+          EXPECT_EQ(isolated_err.tally, in_process_err.tally);
         }
       }
     }
