@@ -67,7 +67,8 @@ TEST(Verdicts, AWorkerAndTheProgramsOwnProcessFindTheSame) {
   in_process.insert(in_process.end(), modules.begin(), modules.end());
   const ProgramResult worker = run_host_lines(isolated), own = run_host_lines(in_process);
   EXPECT_EQ(worker.out, own.out);
-  EXPECT_EQ(worker.err, own.err);
+  EXPECT_EQ(split_tally(worker.err).before, split_tally(own.err).before);
+  EXPECT_EQ(split_tally(worker.err).tally, split_tally(own.err).tally);
   EXPECT_EQ(worker.exit_code, 3u) << worker.out;
   EXPECT_EQ(own.exit_code, 3u) << own.out;
   // Every module of a host shares its service table, in a worker too.
@@ -125,8 +126,10 @@ TEST(Verdicts, OneModulesReportIsBoundedInEveryFormat) {
   EXPECT_EQ(findings.back()["id"], "more-findings");
   EXPECT_EQ(document["modules"][0]["verdict"], "faults");
   ASSERT_EQ(xml_errors(xml), "");
-  EXPECT_LE(fs::file_size(xml), 2 * (64u * 1024 + 4096)) << "message and content both hold a failure's text";
-  EXPECT_EQ(xpath_value(xml, "count(//failure)"), std::to_string(shown));
+  EXPECT_LE(fs::file_size(xml), 64u * 1024 + 2 * 4096 + 4096) << "the message holds the first fault, the text all";
+  // One result a case: every fault shown a line of it.
+  EXPECT_EQ(xpath_value(xml, "count(//failure)"), "1");
+  EXPECT_EQ(lines(xpath_value(xml, "string(//failure)")).size(), shown);
 }
 
 }  // namespace
