@@ -94,8 +94,6 @@ std::string check_json(const std::vector<ModuleCheck>& checks, const CheckRun& r
   }
   const CheckTotals& t = run.totals;
   nlohmann::ordered_json document;
-  document["tool"] = "gauge-host";
-  document["version"] = GAUGE_HOST_VERSION;
   if (stress) {
     const auto or_null = [](const auto& value) { return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(); };
     document["stress"] = {{"seed", stress->lives ? nlohmann::ordered_json(seed) : nlohmann::ordered_json()},
@@ -103,6 +101,8 @@ std::string check_json(const std::vector<ModuleCheck>& checks, const CheckRun& r
                           {"replay", or_null(stress->replay)},
                           {"seconds", stress->seconds()}};
   }
+  document["tool"] = "gauge-host";
+  document["version"] = GAUGE_HOST_VERSION;
   document["modules"] = std::move(modules);
   document["totals"] = {{"modules", t.modules},
                         {"ok", t.ok},

@@ -21,8 +21,8 @@ const char* exit_code_meaning(int code);
 // "findings": [{"id", "level", "stage", "allowed", "text"}]}], "totals":
 // {"modules", "ok", "notes", "faults", "crashed_or_hung", "allowed",
 // "seconds"}, "exit_code", "exit_meaning"}; stage is null where a finding
-// has none. With `stress`, after "version" "stress": {"seed", "lives",
-// "replay", "seconds"} (null where not given). Indented, one line at the end.
+// has none. With `stress`, first "stress": {"seed", "lives", "replay",
+// "seconds"} (null where not given). Indented, one line at the end.
 std::string check_json(const std::vector<ModuleCheck>& checks, const CheckRun& run,
                        const StressOptions* stress = nullptr, std::uint32_t seed = 0);
 
