@@ -136,18 +136,51 @@ configuration.
 tools\gauge-host.exe takes paths in any letters on Windows 10 version 1903 or
 later; older Windows versions take paths of ASCII letters only.
 
-Off Windows, tools/gauge-host.exe runs under Wine. Wine prints its own
-complaints while it prepares a new prefix, the first time it runs: prepare it
-once quietly, then keep Wine's messages out with WINEDEBUG=-all, in this
-folder:
+Faults and notes
+----------------
+tools\gauge-host.exe check prints one line for each thing it finds in a
+module, and "MODULE: ok" when there is nothing to say:
+
+  MODULE: fault: ID: ...   the host cannot show or drive the gauge as meant;
+                           any fault makes check exit non-zero
+  MODULE: note: ID: ...    worth a look, but the gauge works as meant; a note
+                           does not fail the run unless --strict is given
+
+The shipped kel_jets.gau carries one note, click-area-past-edge: the box of
+its click area, as the panel's description gives it, ends one row past the
+gauge's edge. A check that fails on notes too (--strict) names it as
+expected with --allow, which still prints it, marked "allowed":
+
+  tools\gauge-host.exe check --strict --allow click-area-past-edge=kel_jets.gau -- *.gau
+
+After several modules check ends with a tally on standard error: modules
+checked, ok, with notes, with faults, crashed or hung, and the time taken.
+tools\GAUGE-HOST.txt lists every finding id with its meaning.
+
+Off Windows: Linux and macOS
+----------------------------
+tools/gauge-host.exe runs under Wine: on Linux the wine package of the
+distribution, on macOS a Wine build for macOS that runs 32-bit Windows
+programs. Wine prints its own complaints while it prepares a new prefix, the
+first time it runs: prepare it once quietly, then keep Wine's messages out
+with WINEDEBUG=-all, in this folder:
 
   WINEDEBUG=-all wineboot -i >/dev/null 2>&1
   WINEDEBUG=-all wine tools/gauge-host.exe check -- *.gau
 
-(The "--" keeps a file whose name starts with "-" a module, not an option.)
+The first line takes some seconds, once, and prints nothing; the second
+prints the same lines as on Windows, one a finding, then the tally. Without
+WINEDEBUG=-all a first run also prints Wine's own lines about making its
+prefix ("wine: created the configuration directory", "fixme:", "err:"),
+which say nothing about the modules. Every other verb runs the same way
+(wine tools/gauge-host.exe render kel_tach_port.gau --set 390=2000 -o
+tach.png). The "--" keeps a file whose name starts with "-" a module, not
+an option.
+
 Under Wine the modules' code can reach the whole machine with this user's
-rights; the project's source has a launcher, scripts/gauge-host, that runs
-every check in a sandbox instead.
+rights. The project's source has a launcher for Linux, scripts/gauge-host,
+that runs every verb in a sandbox (bubblewrap) instead: nothing but the
+modules and the named outputs within the code's reach, no network.
 
 Sizes: pixels, and the header's width in millimetres
 ----------------------------------------------------

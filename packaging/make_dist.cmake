@@ -79,6 +79,11 @@ Prompt or PowerShell in this folder, for example
   tools\gauge-host.exe click kel_search.gau 50 70 -o after.png
   tools\gauge-host.exe preview . -o my-preview
 
+On Linux and macOS it runs under Wine, the same verbs with the same lines
+(INSTALL.txt, Off Windows, says how to start it quietly):
+
+  WINEDEBUG=-all wine tools/gauge-host.exe check -- *.gau
+
 Every verb explains itself with --help (tools\gauge-host.exe render --help);
 the verbs and their help follow.
 

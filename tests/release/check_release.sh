@@ -125,9 +125,21 @@ lines=$(grep -E '^  WINEDEBUG=-all w' <<<"$note" | sed 's/^  //')
 fresh=$scratch/fresh-prefix
 quiet=$(cd "$root" && WINEPREFIX=$fresh bash -c "$lines" 2>"$scratch/wine-said" </dev/null) ||
   fail "INSTALL.txt's Wine lines failed: $(head -c 400 "$scratch/wine-said")"
-[ ! -s "$scratch/wine-said" ] || fail "INSTALL.txt's Wine lines printed Wine's own messages: $(head -c 400 "$scratch/wine-said")"
+# Standard error holds check's closing tally and nothing of Wine's.
+grep -q '^gauge-host check: [0-9]* modules in ' "$scratch/wine-said" || fail "INSTALL.txt's check printed no closing tally"
+! grep -qv '^gauge-host check: [0-9]* modules in ' "$scratch/wine-said" ||
+  fail "INSTALL.txt's Wine lines printed Wine's own messages: $(head -c 400 "$scratch/wine-said")"
 [ "$(grep -c '^kel_[a-z_]*\.gau: ' <<<"$quiet")" -ge ${#modules[@]} ] || fail "INSTALL.txt's Wine line did not check every module: $quiet"
 WINEPREFIX=$fresh wineserver -k 2>/dev/null || true
+
+# INSTALL's strict check, as written: the shipped note allowed, no fault.
+strict=$(grep -E '^  tools\\gauge-host\.exe check --strict ' <<<"$note" | sed 's/^  //')
+[ -n "$strict" ] || fail "INSTALL.txt gives no strict check with the shipped note allowed"
+read -r -a words <<<"${strict//\\//}"
+(cd "$root" && "$wine_run" "$prefix" "${words[@]}" >"$scratch/strict.out" 2>&1 </dev/null) ||
+  fail "INSTALL.txt's '$strict' failed: $(head -c 400 "$scratch/strict.out")"
+grep -q '^kel_jets\.gau: allowed note: click-area-past-edge: ' "$scratch/strict.out" ||
+  fail "INSTALL.txt's strict check did not mark kel_jets.gau's note allowed: $(head -c 400 "$scratch/strict.out")"
 
 [ "$failures" -eq 0 ] && echo "release: $name.zip holds what a panel builder needs, the same bytes each time"
 exit "$failures"

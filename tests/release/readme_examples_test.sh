@@ -38,5 +38,24 @@ for row in "${rows[@]}"; do
     fail "on Windows, '$windows' failed: $(cat "$scratch/err")"
   fi
 done
-[ "$failures" -eq 0 ] && echo "README: ${#rows[@]} examples run as written, in both forms"
+# The CI example's script, as written: it passes on the shipped modules
+# (their one known note allowed) and fails on a damaged copy of one.
+mapfile -t steps < <(sed -n '/^```yaml$/,/^```$/s/^    - \(scripts\/gauge-host .*\)$/\1/p' "$root/README.md")
+[ "${#steps[@]}" -ge 1 ] || fail "found no gauge-host step in README.md's CI example"
+mkdir -p "$scratch/damaged/dist" "$scratch/damaged/build"
+ln -s "$root/scripts" "$scratch/damaged/scripts"
+for entry in "$root/dist"/*; do
+  case ${entry##*/} in preview | kel_dash.gau) ;; *) ln -s "$entry" "$scratch/damaged/dist/" ;; esac
+done
+head -c 4096 "$root/dist/kel_dash.gau" >"$scratch/damaged/dist/kel_dash.gau"
+for step in "${steps[@]}"; do
+  if ! (cd "$scratch/root" && GAUGE_WINE_PREFIX=$prefix bash -c "$step" >/dev/null 2>"$scratch/err" </dev/null); then
+    fail "README's CI step '$step' failed on the shipped modules: $(cat "$scratch/err")"
+  fi
+  if (cd "$scratch/damaged" && GAUGE_WINE_PREFIX=$prefix bash -c "$step" >/dev/null 2>"$scratch/err" </dev/null); then
+    fail "README's CI step '$step' passed a damaged module"
+  fi
+done
+
+[ "$failures" -eq 0 ] && echo "README: ${#rows[@]} examples run as written, in both forms; the CI example passes the shipped modules, fails a damaged one"
 exit "$failures"
