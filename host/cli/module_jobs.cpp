@@ -102,6 +102,13 @@ Failure malformed(const std::string& module, const std::string& why) {
   return {"gauge-host: " + module + ": its worker's answer is malformed (" + printable(why) + ")", exit_fault};
 }
 
+Failure too_large(const std::string& module) {
+  ModuleEnd end;
+  end.kind = EndKind::answer_too_large;
+  end.stage.stage = Stage::host;
+  return {end_line(&module, end), exit_code_of(end)};
+}
+
 int print_failure(const Failure& failure) {
   std::fflush(stdout);
   // The line names a module as it was given, which may hold any character.

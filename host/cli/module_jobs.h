@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,9 @@ Failure failure_of(const char* verb, const std::string& module, const JobOutcome
 // A result that came but does not hold together: the module's worker (and
 // so perhaps the module's code) answered nonsense.
 Failure malformed(const std::string& module, const std::string& why);
+// A result that would take more memory decoded than the host gives one
+// answer, or more than it could find: the module's answer-too-large.
+Failure too_large(const std::string& module);
 
 // The outcome's result, decoded and checked (a result type may say what
 // holds with `void check() const`, throwing HostError), or why there is none.
@@ -69,6 +73,10 @@ std::variant<Result, Failure> result_of(const char* verb, const std::string& mod
     Result result = decode<Result>(*outcome.answer.result);
     if constexpr (requires { result.check(); }) result.check();
     return result;
+  } catch (const DecodedTooLarge&) {
+    return too_large(module);
+  } catch (const std::bad_alloc&) {
+    return too_large(module);
   } catch (const WireError& error) {
     return malformed(module, error.what());
   } catch (const HostError& error) {

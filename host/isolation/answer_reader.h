@@ -20,7 +20,10 @@ class AnswerReader {
  public:
   explicit AnswerReader(std::size_t byte_limit) : byte_limit_(byte_limit) {}
 
-  // Takes the next bytes; ignored once the answer is complete or spoilt.
+  // Takes the next bytes; ignored once the answer is spoilt. An answer is
+  // whole only with its start record first and nothing after its end
+  // record: anything else makes it malformed. A failure to allocate makes
+  // it too large.
   void take(std::string_view bytes);
 
   bool started() const { return started_; }
@@ -33,6 +36,8 @@ class AnswerReader {
   Answer take_answer() { return std::move(collector_.answer); }
 
  private:
+  void read(std::string_view bytes);
+
   std::size_t byte_limit_;
   std::size_t received_ = 0;
   std::string pending_;  // a record not yet whole

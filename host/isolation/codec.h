@@ -7,11 +7,18 @@
 // disagree on the order. Fields may be numbers, bool, enums (checked by an
 // ADL function `bool wire_valid(E)`), strings, vectors, optionals, pairs and
 // records of their own (a type that cannot have the member gets a free
-// `wire_fields(io, value)` beside it). decode() reads only what it was given, never
-// reserves more than the bytes left could hold and throws WireError on
-// anything malformed or left over.
+// `wire_fields(io, value)` beside it). decode() reads only what it was given
+// and throws WireError on anything malformed or left over.
+//
+// What a record becomes when decoded is bounded too, as it is counted and
+// before anything is allocated for it: a list of 16 million empty lists is
+// 64 MiB of bytes but ten times that in memory. Every list item counts
+// towards most_decoded_items, and its place in its list, a text's letters
+// and each block the heap hands out towards most_decoded_bytes; past either
+// decode() throws DecodedTooLarge.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +30,18 @@
 #include "host/isolation/wire.h"
 
 namespace gauge_host {
+
+// Far beyond any answer a module's records make (a few thousand items, and
+// pictures of at most 4096 x 4096 pixels, three bytes each), and small
+// enough that the supervisor, holding the answers of all its workers,
+// decodes one with room to spare in a 32-bit address space.
+inline constexpr std::size_t most_decoded_items = std::size_t{1} << 20;
+inline constexpr std::size_t most_decoded_bytes = std::size_t{160} << 20;
+
+class DecodedTooLarge : public WireError {
+ public:
+  DecodedTooLarge() : WireError("more than the host decodes of one answer") {}
+};
 
 class FieldWriter {
  public:
@@ -93,7 +112,9 @@ class FieldReader {
       static_assert(sizeof(T) <= 4, "wider numbers have no wire form");
       value = static_cast<T>(in_.u32());
     } else if constexpr (std::is_same_v<T, std::string>) {
+      // No larger than its bytes, which are there: counted once read.
       value = in_.text();
+      if (!value.empty()) charge(0, value.size() + heap_block);
     } else if constexpr (requires { value.first; value.second; }) {
       get(value.first);
       get(value.second);
@@ -108,6 +129,9 @@ class FieldReader {
       // is a lie, whatever memory it would ask for.
       if (count > in_.left()) throw WireError("a list longer than its bytes");
       value.clear();
+      if (count == 0) return;
+      charge(count, std::size_t{count} * sizeof(typename T::value_type) + heap_block);
+      value.reserve(count);
       for (std::uint32_t i = 0; i < count; ++i) get(value.emplace_back());
     } else {
       // Records hold records (an element its children): no answer may
@@ -121,9 +145,18 @@ class FieldReader {
     }
   }
 
+  void charge(std::size_t items, std::size_t bytes) {
+    if (items > most_decoded_items - items_ || bytes > most_decoded_bytes - bytes_) throw DecodedTooLarge();
+    items_ += items;
+    bytes_ += bytes;
+  }
+
   static constexpr int deepest_record = 80;
+  // What the heap takes beside each block it hands out, at most.
+  static constexpr std::size_t heap_block = 16;
   WireReader in_;
   int depth_ = 0;
+  std::size_t items_ = 0, bytes_ = 0;
 };
 
 template <class T>

@@ -120,12 +120,15 @@ class Worker {
     outcome_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
     const DWORD exit_code = process_.exit_code();
     outcome_.findings_left_out = reader_.findings_left_out();
-    if (!stop && told_to_end_ && exit_code == end_code_) {
+    // Bytes after its end, read as the worker went, spoil even an answer
+    // that ended as told.
+    const bool spoilt = reader_.too_large() || reader_.malformed();
+    if (!stop && told_to_end_ && exit_code == end_code_ && !spoilt) {
       outcome_.answer = reader_.take_answer();
       return true;
     }
     // An answer past its limits or malformed says nothing worth showing.
-    if (reader_.too_large() || reader_.malformed()) {
+    if (spoilt) {
       outcome_.findings_left_out = 0;
     } else {
       outcome_.answer = reader_.take_answer();

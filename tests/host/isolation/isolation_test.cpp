@@ -152,14 +152,42 @@ TEST(Isolation, CheckNamesEveryMisbehaviourWithItsStageAndGoesOnToTheNext) {
   }
 }
 
-// A module that only lies about itself, and then behaves: its forged answer
-// (no findings) is what counts. This also shows the forged answers above are
-// answers the host takes.
+// A module that only lies about itself and then ends as the worker would,
+// with the code the supervisor gives: its forged answer (no findings) is
+// what counts. This also shows the forged answers above are answers the
+// host takes. One that returns instead lets the worker send its own answer
+// after the forged end: bytes after an end make no answer.
 TEST(Isolation, AForgedAnswerCountsOnlyWhenTheWorkerThenEndsAsTheHostEndsIt) {
-  const ProgramResult run = run_host_lines({"check", MODULE_kel_hostile_forge_return, sound});
-  EXPECT_EQ(run.exit_code, 0u) << run.out << run.err;
-  EXPECT_EQ(lines_of(run.out, MODULE_kel_hostile_forge_return),
-            std::vector<std::string>{std::string(MODULE_kel_hostile_forge_return) + ": ok"});
+  const std::string ending = MODULE_kel_hostile_forge_end, returning = MODULE_kel_hostile_forge_return;
+  const ProgramResult run = run_host_lines({"check", ending, returning, sound});
+  EXPECT_EQ(lines_of(run.out, ending), std::vector<std::string>{ending + ": ok"}) << run.out << run.err;
+  const auto trailing = lines_of(run.out, returning);
+  ASSERT_EQ(trailing.size(), 1u) << run.out;
+  EXPECT_EQ(trailing[0].rfind(returning + ": fault: answer-malformed: ", 0), 0u) << trailing[0];
+  EXPECT_EQ(lines_of(run.out, sound), std::vector<std::string>{sound + ": ok"});
+}
+
+// As many workers at once as the machine gives (eight on most), each
+// answering a description of 16 million empty lists at the 64 MiB limit,
+// which decoded would take ten times that: each its module's
+// answer-too-large, found before the host allocates for it, and the modules
+// around them described.
+TEST(Isolation, AnswersOfManyEmptyListsFromEveryWorkerAtOnceAreTooLargeAndTheRunGoesOn) {
+  const std::string flood = MODULE_kel_hostile_flood_lists;
+  std::vector<std::string> arguments = {"describe", "--time-limit", "60", sound};
+  for (int i = 0; i < 8; ++i) arguments.push_back(flood);
+  arguments.push_back(sound);
+  const ProgramResult run = run_host_lines(arguments);
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 3u) << run.err;
+  const auto described = nlohmann::json::parse(run.out, nullptr, false);
+  ASSERT_TRUE(described.is_array()) << run.out.substr(0, 400) << run.err;
+  ASSERT_EQ(described.size(), 2u);
+  for (const auto& module : described) EXPECT_EQ(module.value("module", ""), sound);
+  EXPECT_EQ(lines(run.err), std::vector<std::string>(8, "gauge-host: " + flood +
+                                                            ": made the host's answer larger than it takes in the "
+                                                            "host's own work on it; stopped"))
+      << run.err;
 }
 
 TEST(Isolation, AFloodOfFindingsIsShownBoundedAndTheRunGoesOn) {
