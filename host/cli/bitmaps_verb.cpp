@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/cli/module_jobs.h"
+#include "host/cli/verb_records.h"
 #include "host/cli/verbs.h"
 #include "host/draw/picture.h"
 #include "host/model/exit_codes.h"
@@ -28,36 +29,6 @@ const std::string& help() {
   return text;
 }
 
-struct BitmapsRequest {
-  template <class Io>
-  void fields(Io&) {}
-};
-
-struct Bitmap {
-  std::uint32_t id = 0;
-  bool see_through = false;  // drawn as any element but the root: black is transparent
-  PictureRecord picture;
-  template <class Io>
-  void fields(Io& io) {
-    io(id, see_through, picture);
-  }
-};
-
-struct BitmapsResult {
-  std::vector<Bitmap> bitmaps;
-  template <class Io>
-  void fields(Io& io) {
-    io(bitmaps);
-  }
-  void check() const {
-    std::set<std::pair<std::uint32_t, bool>> seen;
-    for (const Bitmap& b : bitmaps) {
-      if (b.id > max_bitmap_id || !seen.insert({b.id, b.see_through}).second)
-        throw HostError("bitmap " + std::to_string(b.id) + " twice or out of range");
-      b.picture.check();
-    }
-  }
-};
 
 struct Wanted {
   bool opaque = false;       // drawn as the root

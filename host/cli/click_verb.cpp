@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/cli/module_jobs.h"
+#include "host/cli/verb_records.h"
 #include "host/cli/verbs.h"
 #include "host/model/exit_codes.h"
 #include "host/model/printable_text.h"
@@ -35,43 +36,6 @@ const std::string& help() {
   return text;
 }
 
-struct ClickRequest {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  std::uint32_t action = 0;
-  bool picture = false;
-  VariableSets sets;
-  template <class Io>
-  void fields(Io& io) {
-    io(x, y, action, picture, sets);
-  }
-};
-
-struct ClickedArea {
-  std::uint32_t number = 0;  // see click_area_number()
-  Box box;
-  template <class Io>
-  void fields(Io& io) {
-    io(number, box);
-  }
-};
-
-struct ClickResult {
-  std::vector<std::uint32_t> variables_read;
-  std::string tooltip;
-  std::int32_t cursor = 0;
-  std::optional<ClickedArea> area;
-  std::vector<EventOutcome> events;
-  std::vector<std::pair<std::uint32_t, double>> variables;  // every variable afterwards
-  std::optional<PictureRecord> picture;
-  template <class Io>
-  void fields(Io& io) {
-    io(variables_read, tooltip, cursor, area, events, variables, picture);
-  }
-  void check() const {
-    if (picture) picture->check();
-  }
-};
 
 ClickResult click_work(const LoadedGauge& gauge, const ClickRequest& request) {
   HostModel host;

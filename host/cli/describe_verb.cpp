@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "host/cli/module_jobs.h"
+#include "host/cli/verb_records.h"
 #include "host/cli/verbs.h"
 #include "host/model/exit_codes.h"
 #include "host/reports/gauge_json.h"
@@ -20,10 +21,6 @@ const std::string& help() {
   return text;
 }
 
-struct DescribeRequest {
-  template <class Io>
-  void fields(Io&) {}
-};
 
 Description describe_work(const LoadedGauge& gauge, const DescribeRequest&) { return describe(gauge); }
 

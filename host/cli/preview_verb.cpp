@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "host/cli/module_jobs.h"
+#include "host/cli/verb_records.h"
 #include "host/cli/preview_leftovers.h"
 #include "host/cli/verbs.h"
 #include "host/model/exit_codes.h"
@@ -33,10 +34,6 @@ const std::string& help() {
   return text;
 }
 
-struct PreviewRequest {
-  template <class Io>
-  void fields(Io&) {}
-};
 
 void preview_work(const Job& job, AnswerSink& answer) {
   answer_errors(job, answer, [&] {

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "host/cli/module_jobs.h"
+#include "host/cli/verb_records.h"
 #include "host/cli/verbs.h"
 #include "host/model/exit_codes.h"
 #include "host/reports/output_file.h"
@@ -25,23 +26,6 @@ const std::string& help() {
   return text;
 }
 
-struct RenderRequest {
-  VariableSets sets;
-  template <class Io>
-  void fields(Io& io) {
-    io(sets);
-  }
-};
-
-struct RenderResult {
-  std::vector<std::uint32_t> variables_read;
-  PictureRecord picture;
-  template <class Io>
-  void fields(Io& io) {
-    io(variables_read, picture);
-  }
-  void check() const { picture.check(); }
-};
 
 RenderResult render_work(const LoadedGauge& gauge, const RenderRequest& request) {
   HostModel host;

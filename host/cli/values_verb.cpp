@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/cli/module_jobs.h"
+#include "host/cli/verb_records.h"
 #include "host/cli/verbs.h"
 #include "host/model/exit_codes.h"
 #include "host/reports/gauge_json.h"
@@ -24,39 +25,10 @@ const std::string& help() {
   return text;
 }
 
-struct ValuesRequest {
-  std::vector<double> inputs;
-  template <class Io>
-  void fields(Io& io) {
-    io(inputs);
-  }
-};
-
-enum class Axis : std::uint32_t { value, horizontal, vertical };
-constexpr bool wire_valid(Axis axis) { return axis <= Axis::vertical; }
 const char* axis_name(Axis axis) {
   return axis == Axis::value ? "value" : axis == Axis::horizontal ? "horizontal" : "vertical";
 }
 
-struct CallbackReturns {
-  std::uint32_t element = 0;  // in drawing order
-  ElementKind kind = ElementKind::static_image;
-  Axis axis = Axis::value;
-  std::uint32_t variable = 0;
-  std::vector<double> returns;  // one for each input, in order
-  template <class Io>
-  void fields(Io& io) {
-    io(element, kind, axis, variable, returns);
-  }
-};
-
-struct ValuesResult {
-  std::vector<CallbackReturns> callbacks;
-  template <class Io>
-  void fields(Io& io) {
-    io(callbacks);
-  }
-};
 
 ValuesResult values_work(const LoadedGauge& gauge, const ValuesRequest& request) {
   ValuesResult result;

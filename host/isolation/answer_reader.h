@@ -15,6 +15,9 @@
 namespace gauge_host {
 
 inline constexpr std::size_t most_findings = 300;
+// The most one worker's answer may be, in bytes (less with more than eight
+// workers at once: see run_jobs).
+inline constexpr std::size_t largest_answer = std::size_t{64} << 20;
 
 class AnswerReader {
  public:

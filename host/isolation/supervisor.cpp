@@ -25,7 +25,6 @@ namespace {
 // All answers held at once, whatever the number of workers: each worker may
 // send its share (a 32-bit process must keep room for the rest).
 constexpr std::size_t answers_budget = std::size_t{512} << 20;
-constexpr std::size_t answer_limit = std::size_t{64} << 20;
 // A worker that has not even started after this long (seconds, past its time
 // limit) is counted as not answering: the machine is overloaded or broken.
 constexpr double startup_allowance = 10.0;
@@ -208,7 +207,7 @@ void run_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
               const std::function<void(std::size_t index, JobOutcome& outcome)>& each) {
   const HeldModules held(jobs);
   const unsigned slots = workers_at_once(options);
-  const std::size_t byte_limit = std::min(answer_limit, answers_budget / slots);
+  const std::size_t byte_limit = std::min(largest_answer, answers_budget / slots);
   // Outcomes wait here for those before them; with the workers running they
   // never number more than `slots`, so what is held stays bounded.
   std::vector<std::optional<JobOutcome>> outcomes(jobs.size());

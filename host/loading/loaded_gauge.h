@@ -16,6 +16,7 @@
 #include "host/loading/gauge_source.h"
 #include "host/loading/module_image.h"
 #include "host/loading/module_stage.h"
+#include "host/model/fired_event.h"
 #include "host/model/gauge_model.h"
 
 namespace gauge_host {
@@ -63,14 +64,7 @@ class LoadedGauge : public GaugeSource {
   // the callback fires) and returns the events it fired through
   // fire_event, in order. What the service table recorded before stays
   // recorded, and nothing of the click is left in it.
-  struct FiredEvent {
-    std::uint32_t event_id = 0;
-    std::uint32_t value = 0;
-    template <class Io>
-    void fields(Io& io) {
-      io(event_id, value);
-    }
-  };
+  using FiredEvent = gauge_host::FiredEvent;
   std::vector<FiredEvent> events_fired(const MouseAreaModel& area, std::uint32_t action) const;
 
   // An element's number in drawing order; unknown_number when it is not one

@@ -9,19 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "host/loading/loaded_gauge.h"
+#include "host/reports/description.h"
 
 namespace gauge_host {
 
 // What describe reports: the model, and for every mouse-area record the
 // events its callback fired when asked once (empty for any other record).
-struct Description {
-  GaugeModel model;
-  std::vector<std::vector<LoadedGauge::FiredEvent>> fires;
-  template <class Io>
-  void fields(Io& io) {
-    io(model, fires);
-  }
-};
 
 // Where the module's code runs: also asks every click area's callback once.
 Description describe(const LoadedGauge& gauge);

@@ -5,7 +5,8 @@
 include(ExternalProject)
 
 set(FUZZ_BINARY_DIR ${CMAKE_BINARY_DIR}/fuzz)
-set(FUZZ_TARGETS bitmap_decoder module_reader gauge_drawing verb_options event_table life_text)
+set(FUZZ_TARGETS bitmap_decoder module_reader gauge_drawing verb_options event_table life_text answer_reader
+    worker_records)
 set(fuzz_byproducts ${FUZZ_BINARY_DIR}/fuzz_seeds)
 foreach(target ${FUZZ_TARGETS})
   list(APPEND fuzz_byproducts ${FUZZ_BINARY_DIR}/fuzz_${target})

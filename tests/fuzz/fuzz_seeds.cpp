@@ -2,7 +2,8 @@
 // table:  fuzz_seeds OUT_DIR EVENTS.json MODULE.gau...
 // Every module file seeds the reader; every bitmap it names seeds the
 // decoder; every module the reader accepts seeds the drawing with its model,
-// its pictures and the values that matter to it.
+// its pictures and the values that matter to it, and a worker's records and
+// whole answer made from that model.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,10 @@
 #include <vector>
 
 #include "drawing_case.h"
+#include "host/cli/verb_records.h"
+#include "host/isolation/answer.h"
+#include "host/isolation/codec.h"
+#include "host/isolation/job.h"
 #include "host/loading/module_bytes.h"
 #include "host/loading/module_resources.h"
 #include "host/model/host_error.h"
@@ -54,6 +59,8 @@ std::vector<double> telling_values(const gauge_host::GaugeModel& model) {
   return values;
 }
 
+void worker_seeds(const fs::path& out, const std::string& name, const gauge_host::GaugeModel& model);
+
 void module_seeds(const fs::path& out, const fs::path& module) {
   const std::vector<std::uint8_t> file = read_file(module);
   const std::string name = module.stem().string();
@@ -70,6 +77,7 @@ void module_seeds(const fs::path& out, const fs::path& module) {
         c.pictures[id] = *picture;
       }
     c.values = telling_values(c.gauge);
+    worker_seeds(out, name, c.gauge);
     write_file(out / "gauge_drawing" / name, fuzz::write_drawing_case(c));
     const gauge_host::LifeModel lives(c.gauge);
     for (std::uint32_t i = 0; i < 3; ++i) {
@@ -79,6 +87,43 @@ void module_seeds(const fs::path& out, const fs::path& module) {
   } catch (const gauge_host::HostError& error) {
     std::printf("fuzz_seeds: %s: reader seed only (%s)\n", name.c_str(), error.fault().c_str());
   }
+}
+
+void write_text(const fs::path& path, const std::string& bytes) { write_file(path, {bytes.begin(), bytes.end()}); }
+
+// A worker's records made from a module's model, and its whole answer: the
+// start record, a finding, the description as a result, the end; the
+// answer's first byte is the reader target's piece size.
+void worker_seeds(const fs::path& out, const std::string& name, const gauge_host::GaugeModel& model) {
+  namespace cli = gauge_host::cli;
+  gauge_host::Description description{model, {}};
+  for (std::size_t i = 0; i < model.mouse_areas.size(); ++i) description.fires.push_back({{65751, 1}});
+  cli::ValuesResult values;
+  for (const gauge_host::ElementModel* e : gauge_host::drawing_order(model))
+    values.callbacks.push_back({e->rva, e->kind, cli::Axis::value, e->variable.id, {0.0, 0.5, -1.0}});
+  const gauge_host::PictureRecord picture{2, 1, std::string(6, '\x7f')};
+  const gauge_host::Finding finding{gauge_host::FindingId::image_flags, "image flags 0x8 differ"};
+  const std::vector<std::pair<unsigned, std::string>> records = {
+      {0, gauge_host::encode(gauge_host::Job{"describe", model.module_path, gauge_host::encode(cli::DescribeRequest{})})},
+      {1, gauge_host::encode(finding)},
+      {2, gauge_host::encode(gauge_host::JobError{gauge_host::JobError::Kind::usage, "the point is off the gauge"})},
+      {4, gauge_host::encode(cli::RenderRequest{{{390, 2000.0}, {14, -0.5}}})},
+      {5, gauge_host::encode(cli::ClickRequest{50, 70, 1, true, {{14, 1.0}}})},
+      {6, gauge_host::encode(cli::ValuesRequest{{-5.0, 50.0, 150.0}})},
+      {9, gauge_host::encode(description)},
+      {9, gauge_host::encode(values)},
+      {9, gauge_host::encode(cli::RenderResult{{390}, picture})},
+      {9, gauge_host::encode(cli::BitmapsResult{{{0x100, false, picture}, {0x1100, true, picture}}})},
+  };
+  for (std::size_t i = 0; i < records.size(); ++i)
+    write_text(out / "worker_records" / (name + "-" + std::to_string(i)),
+               std::string(1, static_cast<char>(records[i].first)) + records[i].second);
+  using gauge_host::RecordKind;
+  const std::string answer = gauge_host::encode_record(RecordKind::started, "") +
+                             gauge_host::encode_record(RecordKind::finding, gauge_host::encode(finding)) +
+                             gauge_host::encode_record(RecordKind::result, gauge_host::encode(description)) +
+                             gauge_host::encode_record(RecordKind::done, "");
+  write_text(out / "answer_reader" / name, std::string(1, '\x07') + answer);
 }
 
 void verb_option_seeds(const fs::path& out) {
@@ -111,7 +156,8 @@ int main(int argc, char** argv) {
   try {
     const fs::path out = argv[1];
     for (const char* target :
-         {"module_reader", "bitmap_decoder", "gauge_drawing", "verb_options", "event_table", "life_text"}) {
+         {"module_reader", "bitmap_decoder", "gauge_drawing", "verb_options", "event_table", "life_text",
+          "answer_reader", "worker_records"}) {
       fs::remove_all(out / target);
       fs::create_directories(out / target);
     }

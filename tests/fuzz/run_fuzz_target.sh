@@ -11,7 +11,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mode=${1:?short or long}
 build=$(cd "${2:?the fuzz build folder}" && pwd)
-targets=(bitmap_decoder module_reader gauge_drawing verb_options event_table life_text)
+targets=(bitmap_decoder module_reader gauge_drawing verb_options event_table life_text answer_reader worker_records)
 [ $# -ge 3 ] && targets=("$3")
 
 failed=()

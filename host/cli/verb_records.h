@@ -1,0 +1,153 @@
+// What the verbs hand a module's worker and what the worker answers, as
+// records for the codec (host/isolation/codec.h): the requests a worker
+// decodes and the results the supervisor decodes, checks (`check()`,
+// throwing HostError) and uses. Portable, so that the native fuzz build
+// decodes them too.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/cli/verb_options.h"
+#include "host/model/gauge_model.h"
+#include "host/model/host_error.h"
+#include "host/reports/description.h"
+#include "host/reports/picture_record.h"
+#include "host/reports/preview_writer.h"
+#include "host/simulation/host_model.h"
+
+namespace gauge_host::cli {
+
+struct ClickRequest {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::uint32_t action = 0;
+  bool picture = false;
+  VariableSets sets;
+  template <class Io>
+  void fields(Io& io) {
+    io(x, y, action, picture, sets);
+  }
+};
+
+struct ClickedArea {
+  std::uint32_t number = 0;  // see click_area_number()
+  Box box;
+  template <class Io>
+  void fields(Io& io) {
+    io(number, box);
+  }
+};
+
+struct ClickResult {
+  std::vector<std::uint32_t> variables_read;
+  std::string tooltip;
+  std::int32_t cursor = 0;
+  std::optional<ClickedArea> area;
+  std::vector<EventOutcome> events;
+  std::vector<std::pair<std::uint32_t, double>> variables;  // every variable afterwards
+  std::optional<PictureRecord> picture;
+  template <class Io>
+  void fields(Io& io) {
+    io(variables_read, tooltip, cursor, area, events, variables, picture);
+  }
+  void check() const {
+    if (picture) picture->check();
+  }
+};
+
+struct RenderRequest {
+  VariableSets sets;
+  template <class Io>
+  void fields(Io& io) {
+    io(sets);
+  }
+};
+
+struct RenderResult {
+  std::vector<std::uint32_t> variables_read;
+  PictureRecord picture;
+  template <class Io>
+  void fields(Io& io) {
+    io(variables_read, picture);
+  }
+  void check() const { picture.check(); }
+};
+
+struct DescribeRequest {
+  template <class Io>
+  void fields(Io&) {}
+};
+
+struct ValuesRequest {
+  std::vector<double> inputs;
+  template <class Io>
+  void fields(Io& io) {
+    io(inputs);
+  }
+};
+
+enum class Axis : std::uint32_t { value, horizontal, vertical };
+constexpr bool wire_valid(Axis axis) { return axis <= Axis::vertical; }
+
+struct CallbackReturns {
+  std::uint32_t element = 0;  // in drawing order
+  ElementKind kind = ElementKind::static_image;
+  Axis axis = Axis::value;
+  std::uint32_t variable = 0;
+  std::vector<double> returns;  // one for each input, in order
+  template <class Io>
+  void fields(Io& io) {
+    io(element, kind, axis, variable, returns);
+  }
+};
+
+struct ValuesResult {
+  std::vector<CallbackReturns> callbacks;
+  template <class Io>
+  void fields(Io& io) {
+    io(callbacks);
+  }
+};
+
+struct BitmapsRequest {
+  template <class Io>
+  void fields(Io&) {}
+};
+
+struct Bitmap {
+  std::uint32_t id = 0;
+  bool see_through = false;  // drawn as any element but the root: black is transparent
+  PictureRecord picture;
+  template <class Io>
+  void fields(Io& io) {
+    io(id, see_through, picture);
+  }
+};
+
+struct BitmapsResult {
+  std::vector<Bitmap> bitmaps;
+  template <class Io>
+  void fields(Io& io) {
+    io(bitmaps);
+  }
+  void check() const {
+    std::set<std::pair<std::uint32_t, bool>> seen;
+    for (const Bitmap& b : bitmaps) {
+      if (b.id > max_bitmap_id || !seen.insert({b.id, b.see_through}).second)
+        throw HostError("bitmap " + std::to_string(b.id) + " twice or out of range");
+      b.picture.check();
+    }
+  }
+};
+
+struct PreviewRequest {
+  template <class Io>
+  void fields(Io&) {}
+};
+
+}  // namespace gauge_host::cli
