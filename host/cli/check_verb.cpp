@@ -18,6 +18,7 @@
 #include "host/cli/module_patterns.h"
 #include "host/cli/progress_line.h"
 #include "host/cli/stress_check.h"
+#include "host/cli/verb_records.h"
 #include "host/cli/verbs.h"
 #include "host/model/exit_codes.h"
 #include "host/model/path_text.h"
@@ -131,17 +132,6 @@ const std::string& help() {
   }();
   return text;
 }
-
-// What check asks of a module's worker: the drive, drawing or not as the
-// file check found the pictures, or stress lives instead.
-struct CheckRequest {
-  bool drawable = false;
-  std::optional<StressRequest> stress;
-  template <class Io>
-  void fields(Io& io) {
-    io(drawable, stress);
-  }
-};
 
 // Modules whose file findings wait for their workers at once: the files
 // are checked a window ahead, so the findings held stay bounded however

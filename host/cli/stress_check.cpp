@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "host/cli/check_bounds.h"
@@ -60,6 +61,8 @@ Played played(const JobOutcome& outcome) {
       p.failed_life = parse_life(mark->life);
     } catch (const WireError&) {
       mark.reset();
+    } catch (const std::bad_alloc&) {
+      mark.reset();
     } catch (const LifeTextError&) {
       p.failed_life.reset();
     }
@@ -85,6 +88,8 @@ Played played(const JobOutcome& outcome) {
     }
   } catch (const WireError& error) {
     p.error = std::string("its worker's answer is malformed (") + error.what() + ")";
+  } catch (const std::bad_alloc&) {
+    p.error = "its worker's answer is larger than the host takes";
   }
   return p;
 }

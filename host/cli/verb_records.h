@@ -18,6 +18,7 @@
 #include "host/reports/description.h"
 #include "host/reports/picture_record.h"
 #include "host/reports/preview_writer.h"
+#include "host/reports/stress_run.h"
 #include "host/simulation/host_model.h"
 
 namespace gauge_host::cli {
@@ -148,6 +149,17 @@ struct BitmapsResult {
 struct PreviewRequest {
   template <class Io>
   void fields(Io&) {}
+};
+
+// What check asks of a module's worker: the drive, drawing or not as the
+// file check found the pictures, or stress lives instead.
+struct CheckRequest {
+  bool drawable = false;
+  std::optional<StressRequest> stress;
+  template <class Io>
+  void fields(Io& io) {
+    io(drawable, stress);
+  }
 };
 
 }  // namespace gauge_host::cli

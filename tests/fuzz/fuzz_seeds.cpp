@@ -110,10 +110,13 @@ void worker_seeds(const fs::path& out, const std::string& name, const gauge_host
       {4, gauge_host::encode(cli::RenderRequest{{{390, 2000.0}, {14, -0.5}}})},
       {5, gauge_host::encode(cli::ClickRequest{50, 70, 1, true, {{14, 1.0}}})},
       {6, gauge_host::encode(cli::ValuesRequest{{-5.0, 50.0, 150.0}})},
-      {9, gauge_host::encode(description)},
-      {9, gauge_host::encode(values)},
-      {9, gauge_host::encode(cli::RenderResult{{390}, picture})},
-      {9, gauge_host::encode(cli::BitmapsResult{{{0x100, false, picture}, {0x1100, true, picture}}})},
+      {9, gauge_host::encode(cli::CheckRequest{true, gauge_host::StressRequest{7, 100, {"s4 v1=-0 c2:repeat"}, 2.5}})},
+      {10, gauge_host::encode(gauge_host::StressMark{3, "s4 v1=-0 y3=nan c2:repeat s12"})},
+      {11, gauge_host::encode(description)},
+      {11, gauge_host::encode(values)},
+      {11, gauge_host::encode(cli::RenderResult{{390}, picture})},
+      {11, gauge_host::encode(cli::BitmapsResult{{{0x100, false, picture}, {0x1100, true, picture}}})},
+      {11, gauge_host::encode(gauge_host::StressResult{100, std::nullopt, std::string("no such life")})},
   };
   for (std::size_t i = 0; i < records.size(); ++i)
     write_text(out / "worker_records" / (name + "-" + std::to_string(i)),

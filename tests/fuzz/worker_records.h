@@ -37,11 +37,13 @@ inline void decode_as_every_result(std::string_view bytes) {
   decode_as<cli::ClickResult>(bytes);
   decode_as<cli::ValuesResult>(bytes);
   decode_as<cli::BitmapsResult>(bytes);
+  decode_as<gauge_host::StressResult>(bytes);
 }
 
-inline constexpr int record_kinds = 12;
+inline constexpr int record_kinds = 14;
 
-// The record of kind `kind` (any number: taken modulo record_kinds).
+// The record of kind `kind` (any number: taken modulo record_kinds; from
+// 11 on, every result).
 inline void decode_as_kind(unsigned kind, std::string_view bytes) {
   namespace cli = gauge_host::cli;
   switch (kind % record_kinds) {
@@ -54,6 +56,8 @@ inline void decode_as_kind(unsigned kind, std::string_view bytes) {
     case 6: return decode_as<cli::ValuesRequest>(bytes);
     case 7: return decode_as<cli::BitmapsRequest>(bytes);
     case 8: return decode_as<cli::PreviewRequest>(bytes);
+    case 9: return decode_as<cli::CheckRequest>(bytes);
+    case 10: return decode_as<gauge_host::StressMark>(bytes);
     default: return decode_as_every_result(bytes);
   }
 }
