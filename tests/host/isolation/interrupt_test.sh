@@ -3,7 +3,8 @@
 # this test started, by its id) in the middle of a check of many modules.
 # Every worker ended, no JUnit file nor any part of one, one line naming how
 # many modules were reported and which were not, exit code 130 and the same
-# in the last word; with workers and in process.
+# in the last word; with workers and in process. SIGTERM, which Wine leaves
+# to the system, ends the program at once: no worker left, no file either.
 # Usage: interrupt_test.sh WINE-RUN PREFIX GAUGE-HOST-EXE SOUND.gau SPINNING.gau SCRATCH
 set -euo pipefail
 wine_run=$1 prefix=$2 exe=$3 sound=$4 spinning=$5 scratch=$6
@@ -30,10 +31,10 @@ for i in $(seq 1 8); do add "b$i" "$spinning"; done
 for i in $(seq 1 20); do add "c$i" "$sound"; done
 workers() { pgrep -f -- "${scratch//\//.}.gauge-host.exe --worker" || true; }
 
-# One run, interrupted once the four sound modules before the spinning ones
-# are reported; $1 an option of the run, $2 what ends the expected line.
+# One run, sent signal $1 once the four sound modules before the spinning
+# ones are reported; $2 an option of the run, $3 what ends the expected line.
 interrupted_run() {
-  local option=$1 ending=$2 program status reported not_reported expected left
+  local signal=$1 option=$2 ending=$3 program status reported not_reported expected left
   rm -rf "$scratch/out" && mkdir "$scratch/out"
   printf 't0ken' > "$scratch/word"
   GAUGE_HOST_LAST_WORD=$scratch/word "$wine_run" "$prefix" "$scratch/gauge-host.exe" check $option --time-limit 60 \
@@ -46,7 +47,7 @@ interrupted_run() {
   [ "$(grep -c ': ok$' "$scratch/stdout" || true)" -ge 4 ] ||
     fail "$option: the first modules were not reported: $(cat "$scratch/stdout" "$scratch/stderr")"
   [ -n "$option" ] || [ -n "$(workers)" ] || fail "no worker was running when the run was interrupted"
-  kill -INT "$program"
+  kill -"$signal" "$program"
   for _ in $(seq 1 300); do
     kill -0 "$program" 2>/dev/null || break
     sleep 0.1
@@ -60,15 +61,21 @@ interrupted_run() {
   status=$?
   set -e
 
-  [ "$status" -eq 130 ] || fail "$option: exit code $status, not 130"
-  [ "$(cat "$scratch/word")" = "t0ken 130" ] || fail "$option: last word '$(cat "$scratch/word")', not 't0ken 130'"
-  reported=$(grep -c . "$scratch/stdout" || true)
-  not_reported=$(printf '%s\n' "${modules[@]:reported}" | paste -sd, - | sed 's/,/, /g')
-  expected="gauge-host: interrupted; $reported of ${#modules[@]} module(s) reported; not reported: $not_reported$ending"
-  [ "$(cat "$scratch/stderr")" = "$expected" ] || fail "$option: standard error is not the one line
+  if [ "$signal" = INT ]; then
+    [ "$status" -eq 130 ] || fail "$option: exit code $status, not 130"
+    [ "$(cat "$scratch/word")" = "t0ken 130" ] || fail "$option: last word '$(cat "$scratch/word")', not 't0ken 130'"
+    reported=$(grep -c . "$scratch/stdout" || true)
+    not_reported=$(printf '%s\n' "${modules[@]:reported}" | paste -sd, - | sed 's/,/, /g')
+    expected="gauge-host: interrupted; $reported of ${#modules[@]} module(s) reported; not reported: $not_reported$ending"
+    [ "$(cat "$scratch/stderr")" = "$expected" ] || fail "$option: standard error is not the one line
   $expected
 but:
 $(cat "$scratch/stderr")"
+  else
+    # Wine leaves SIGTERM to the system: the program ends at once, no word.
+    [ "$status" -eq 143 ] || fail "SIGTERM: exit code $status, not 143"
+    [ -z "$(cat "$scratch/word")" ] || fail "SIGTERM: a last word '$(cat "$scratch/word")'"
+  fi
   [ -z "$(ls -A "$scratch/out")" ] || fail "$option: files left in the output folder: $(ls -A "$scratch/out" | tr '\n' ' ')"
   left=""
   for _ in $(seq 1 50); do
@@ -80,13 +87,15 @@ $(cat "$scratch/stderr")"
     fail "$option: workers still running 5 s after the program ended: $left"
     kill -KILL $left 2>/dev/null || true
   fi
-  echo "interrupt ${option:-(workers)}: $reported of ${#modules[@]} reported"
+  echo "SIG$signal ${option:-(workers)}: $(grep -c . "$scratch/stdout" || true) of ${#modules[@]} reported"
 }
 
-interrupted_run "" ""
+interrupted_run INT "" ""
 # In process the spinning module's code holds the program's only thread of
 # work: the interrupt's own thread ends the run.
-interrupted_run --in-process " (the run did not stop within 5 s)"
+interrupted_run INT --in-process " (the run did not stop within 5 s)"
+# Wine ends the workers as it closes their jobs with the program.
+interrupted_run TERM "" ""
 
-[ "$failures" -eq 0 ] && echo "interrupt: the line, exit 130, no worker, no file"
+[ "$failures" -eq 0 ] && echo "interrupt: the line, exit 130 (143 for SIGTERM), no worker, no file"
 exit "$failures"
