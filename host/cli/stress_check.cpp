@@ -188,7 +188,9 @@ void add_failure(ModuleCheck& check, const std::string& label, const Played& p, 
   if (!p.failed_life) {
     // The mark was the module's writing, or none came: the life is unknown.
     add(check, finding_of(p.failure), stage,
-        "a life whose mark the module's code spoilt: " + what_failed(p.failure), code);
+        (p.failed ? "a life whose mark the module's code spoilt: " : "before its first life: ") +
+            what_failed(p.failure),
+        code);
     return;
   }
   if (!shrinking) {
@@ -268,9 +270,11 @@ void add_stress_findings(std::vector<ModuleCheck>& checks, const StressOptions& 
       add(check, FindingId::host_failure, "", "the host could not run its stress lives: " + *p.error, exit_fault);
       continue;
     }
-    if (p.failed) {
-      const std::string label =
-          stress.replay ? std::string("the life given") : "life " + std::to_string(*p.failed) + " of seed " + std::to_string(seed);
+    // A worker that ended before its first mark failed all the same.
+    if (p.failed || p.failure.end) {
+      const std::string label = stress.replay ? std::string("the life given")
+                                : p.failed   ? "life " + std::to_string(*p.failed) + " of seed " + std::to_string(seed)
+                                             : std::string("before its first life");
       add_failure(check, label, p, stress, isolation, !stress.replay);
     } else if (!stress.replay && p.lives_run < *stress.lives) {
       char seconds[32];
