@@ -267,7 +267,7 @@ int check(const VerbOptions& options) {
   });
   progress.clear();
   if (stressing) {
-    add_stress_findings(checks, options.stress, seed, options.isolation);
+    add_stress_findings(checks, options.stress, seed, options.isolation, {allowances, options.strict});
     for (const ModuleCheck& result : checks) report(result);
   }
   run.finish();

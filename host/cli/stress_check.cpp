@@ -159,17 +159,9 @@ std::string what_failed(const LifeFailure& failure) {
 void add(ModuleCheck& check, FindingId id, const std::string& stage, const std::string& text, int code) {
   const FindingKind& kind = kind_of(id);
   check.findings.push_back({std::string(kind.name), kind.level, stage, text});
-  // A fault of a life fails the run; one that crashed or hung the module's
-  // code is such an end, as the fixed schedule's is.
-  check.findings.back().fails = kind.level == Level::fault;
+  // A life that crashed or hung the module's code is such an end, as the
+  // fixed schedule's is; what the rest fails is the run's judging's to say.
   if (code >= exit_crashed) check.stop_code = worst(check.stop_code, code);
-  check.exit_code = worst(check.exit_code, code);
-  if (kind.level == Level::fault) {
-    check.verdict = Verdict::faults;
-    check.exit_code = worst(check.exit_code, exit_fault);
-  } else if (check.verdict == Verdict::ok) {
-    check.verdict = Verdict::notes;
-  }
 }
 
 std::string repeat_line(const std::string& module, const Life& life) {
@@ -213,7 +205,7 @@ void add_failure(ModuleCheck& check, const std::string& label, const Played& p, 
 // A module's code came back from the fixed schedule: there is a module to
 // stress.
 bool stressable(const ModuleCheck& check) {
-  if (check.exit_code >= exit_crashed) return false;
+  if (check.stop_code != 0) return false;
   for (const CheckFinding& f : check.findings)
     for (const FindingId id : {FindingId::module_refused, FindingId::import_unresolved, FindingId::tls_callback,
                                FindingId::host_failure})
@@ -240,7 +232,7 @@ std::string stress_heading(const StressOptions& stress, std::uint32_t seed) {
 }
 
 void add_stress_findings(std::vector<ModuleCheck>& checks, const StressOptions& stress, std::uint32_t seed,
-                         const IsolationOptions& isolation) {
+                         const IsolationOptions& isolation, const Judging& judging) {
   StressRequest request;
   request.seed = seed;
   request.seconds = stress.seconds();
@@ -285,7 +277,10 @@ void add_stress_findings(std::vector<ModuleCheck>& checks, const StressOptions& 
           exit_sound);
     }
   }
-  for (ModuleCheck& check : checks) bound_report(check);
+  for (ModuleCheck& check : checks) {
+    judge(check, judging);
+    bound_report(check);
+  }
 }
 
 void stress_lives(const Job& job, const StressRequest& request, AnswerSink& answer) {

@@ -30,11 +30,11 @@ std::uint32_t stress_seed(const StressOptions& stress);
 std::string stress_heading(const StressOptions& stress, std::uint32_t seed);
 
 // Runs the lives of every module whose check says its code came back from
-// the fixed schedule, and adds their findings to its check (verdict and
-// exit code with them). Throws UsageError when the life given is not one
+// the fixed schedule, and adds their findings to its check, judged again
+// with the run's allowances and strictness. Throws UsageError when the life given is not one
 // the host could make of a module.
 void add_stress_findings(std::vector<ModuleCheck>& checks, const StressOptions& stress, std::uint32_t seed,
-                         const IsolationOptions& isolation);
+                         const IsolationOptions& isolation, const Judging& judging);
 
 // check's job of stress lives on `module` (its worker's request is check's).
 Job stress_job(const std::string& module, const StressRequest& lives);

@@ -141,6 +141,31 @@ TEST(Stress, InProcessAContradictionIsFoundAndShrunkTheSame) {
   EXPECT_EQ(lines(together.out), lines(apart.get().out));
 }
 
+// Stress findings are judged as the fixed schedule's: --quiet shows the
+// fault, --allow takes it, --strict fails on the note of lives cut short.
+TEST(Stress, FindingsAreJudgedAsTheFixedSchedulesAre) {
+  const std::string module = MODULE_kel_stress_binds;
+  const std::vector<std::string> stress = {"check", "--stress", "20", "--seed", "1"};
+  const auto with = [&](std::vector<std::string> more) {
+    more.insert(more.begin(), stress.begin(), stress.end());
+    return more;
+  };
+  const ProgramResult quiet = run_host_lines(with({"--quiet", module}));
+  EXPECT_EQ(quiet.exit_code, 1u) << quiet.out << quiet.err;
+  ASSERT_EQ(lines_of(quiet.out, module).size(), 1u) << quiet.out;
+  EXPECT_TRUE(lines_of(quiet.out, module)[0].starts_with(module + ": fault: stress-state: ")) << quiet.out;
+
+  const ProgramResult allowed = run_host_lines(with({"--allow", "stress-state", module}));
+  EXPECT_EQ(allowed.exit_code, 0u) << allowed.out << allowed.err;
+  ASSERT_EQ(lines_of(allowed.out, module).size(), 1u) << allowed.out;
+  EXPECT_TRUE(lines_of(allowed.out, module)[0].starts_with(module + ": allowed fault: stress-state: ")) << allowed.out;
+
+  const ProgramResult strict = run_host_lines(
+      {"check", "--strict", "--stress", "1000000", "--stress-time", "0.3", MODULE_kel_drawing});
+  EXPECT_EQ(strict.exit_code, 1u) << strict.out << strict.err;
+  EXPECT_NE(strict.out.find(": note: stress-cut-short: "), std::string::npos) << strict.out;
+}
+
 TEST(Stress, LivesPastTheStressTimeAreANoteNotAFault) {
   const ProgramResult run =
       run_host_lines({"check", "--stress", "1000000", "--stress-time", "0.5", MODULE_kel_drawing});
