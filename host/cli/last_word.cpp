@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "host/model/host_error.h"
+#include "host/reports/digest.h"
+#include "host/reports/output_records.h"
+
 namespace gauge_host::cli {
 
 namespace {
@@ -52,12 +56,19 @@ void take_last_word_token() {
   token.assign(bytes, read);
   while (!token.empty() && (token.back() == '\n' || token.back() == '\r')) token.pop_back();
   if (!write_whole("")) token.clear();
+  if (!token.empty()) gauge_host::keep_output_records();
 }
 
 int say_last_word(int exit_code) {
   std::fflush(stdout);
   std::fflush(stderr);
-  if (!token.empty()) write_whole(token + " " + std::to_string(exit_code) + "\n");
+  if (token.empty()) return exit_code;
+  try {
+    const std::string signed_part = gauge_host::output_records() + std::to_string(exit_code);
+    write_whole(signed_part + " " + gauge_host::hmac_sha256_hex(token, signed_part) + "\n");
+  } catch (const gauge_host::HostError&) {
+    // No word: the launcher says the run was cut short, which is safe.
+  }
   return exit_code;
 }
 

@@ -6,8 +6,12 @@
 // The launcher names a file in GAUGE_HOST_LAST_WORD that holds a token of its
 // own making. take_last_word_token() reads the token, empties the file and
 // removes the variable, before any worker starts, so that no worker inherits
-// the name or finds the token; say_last_word() writes "TOKEN CODE\n" into the
-// file at the very end. Without the variable both do nothing.
+// the name or finds the token; say_last_word() writes the word into the file
+// at the very end: the records of the files the run wrote and removed
+// (host/reports/output_records.h), then "CODE MAC\n", MAC the HMAC-SHA-256
+// in hex, keyed with the token, of everything before the space. The token
+// itself is never written: whoever reads the word cannot make another.
+// Without the variable both do nothing.
 #pragma once
 
 namespace gauge_host::cli {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "host/model/path_text.h"
+#include "host/reports/output_records.h"
 
 namespace gauge_host::cli {
 
@@ -49,7 +50,10 @@ int remove_leftovers(const std::string& out, const std::vector<std::string>& ear
   for (const std::string& name : earlier) {
     if (kept.contains(lower_case(name))) continue;
     std::error_code ec;
-    if (std::filesystem::remove(path_from_utf8(join_as_given(out, name)), ec)) ++removed;
+    if (std::filesystem::remove(path_from_utf8(join_as_given(out, name)), ec)) {
+      record_removed(join_as_given(out, name));
+      ++removed;
+    }
     kept.insert(lower_case(name));
   }
   return removed;

@@ -8,6 +8,7 @@
 
 #include "host/loading/windows_error.h"
 #include "host/reports/file_system_cause.h"
+#include "host/reports/output_records.h"
 #include "host/model/host_error.h"
 #include "host/model/path_text.h"
 
@@ -114,6 +115,7 @@ void write_file_whole(const std::string& path, std::string_view bytes) {
     DeleteFileW(wide_temporary.c_str());
     throw cannot_write(path, cause_of(error, folder));
   }
+  record_written(path, bytes);
 }
 
 std::string encode_png(const Image& image, PngBlack black) {

@@ -1,0 +1,60 @@
+#include "host/reports/output_records.h"
+
+#include <windows.h>
+
+#include "host/model/path_text.h"
+#include "host/reports/digest.h"
+
+namespace gauge_host {
+
+namespace {
+
+bool kept = false;
+std::string records;
+
+// The path on the machine: the full Windows path, and under Wine the Linux
+// file it stands for (Wine's own kernel32 export says which).
+std::string machine_path(const std::string& path) {
+  const std::wstring wide = wide_from_utf8(path);
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) return path;
+    if (length < full.size()) {
+      full.resize(length);
+      break;
+    }
+    full.resize(length);
+  }
+  using UnixName = char*(CDECL*)(const wchar_t*);
+  const auto unix_name = reinterpret_cast<UnixName>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (unix_name == nullptr) return utf8_from_wide(full);
+  char* name = unix_name(full.c_str());
+  if (name == nullptr) return utf8_from_wide(full);
+  std::string text = name;
+  HeapFree(GetProcessHeap(), 0, name);
+  return text;
+}
+
+void add(const std::string& record) {
+  records += record;
+  records += '\0';
+}
+
+}  // namespace
+
+void keep_output_records() { kept = true; }
+
+void record_written(const std::string& path, std::string_view bytes) {
+  if (!kept) return;
+  add("written " + std::to_string(bytes.size()) + " " + sha256_hex(bytes) + " " + machine_path(path));
+}
+
+void record_removed(const std::string& path) {
+  if (kept) add("removed " + machine_path(path));
+}
+
+const std::string& output_records() { return records; }
+
+}  // namespace gauge_host
