@@ -158,9 +158,67 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 grep -qx "$mark-capabilities: 0000000000000000" "$scratch/native.err" ||
   fail "in the sandbox a native process had capabilities: $(err native)"
+# No root inside: an unprivileged user of a user namespace, run as root too.
+grep -q "^$mark-user: [1-9][0-9]*\$" "$scratch/native.err" || fail "in the sandbox a native process ran as root: $(err native)"
+if [ "$(id -u)" -eq 0 ]; then
+  grep -qx "$mark-user: 0" "$scratch/native-bare.err" || fail "control: root's native process was not root without the sandbox"
+fi
 grep -qx "$mark-run: 0" "$scratch/native.err" || fail "in the sandbox a native process saw /run: $(err native)"
 ! grep -q "$mark-remounted" "$scratch/native.err" || fail "in the sandbox a native process made / writable again"
 ! grep -q "$mark-word-replaced" "$scratch/native.err" || fail "in the sandbox a native process replaced the last word"
+
+# A module reaching for the machine through Wine's file calls and a raw
+# connect(): the kernel's settings (as root), 600 MiB into /tmp, a Unix
+# socket listening in the working folder (outside /run and /tmp). Each reach
+# that works is a bit of the exception the module then raises. Without the
+# sandbox all work (the settings for root only); with it none does, and the
+# sound module of the run is reported as usual.
+reach=$fixtures/kel_sandbox_reach_machine.gau
+perl -MIO::Socket::UNIX -e '
+  my $server = IO::Socket::UNIX->new(Type => SOCK_STREAM(), Local => shift, Listen => 5) or die "listen: $!";
+  while (my $client = $server->accept) { close $client }' "$scratch/work/$mark.sock" &
+listener=$!
+for _ in $(seq 50); do [ -S "$scratch/work/$mark.sock" ] && break; sleep 0.1; done
+reached_bits() { sed -n "s/.*exception 0xE000000\([0-7]\) .*/\1/p" "$scratch/$1.out" | head -1; }
+run reach-bare -- --no-sandbox check "$reach" "$sound"
+bits=$(reached_bits reach-bare)
+expected_bits=6
+[ "$(id -u)" -ne 0 ] || expected_bits=7
+[ "${bits:-0}" = "$expected_bits" ] ||
+  fail "control: without the sandbox the module reached $((${bits:-0})) of $expected_bits (1 settings, 2 /tmp, 4 socket): $(cat "$scratch/reach-bare.out")"
+run reach -- check "$reach" "$sound"
+[ "$status" -eq 0 ] && grep -qx "$reach: ok" "$scratch/reach.out" && grep -qx "$sound: ok" "$scratch/reach.out" ||
+  fail "in the sandbox the module reached the machine (bits 1 settings, 2 /tmp, 4 socket): exit $status, $(cat "$scratch/reach.out") $(err reach)"
+kill "$listener" 2>/dev/null || true
+wait "$listener" 2>/dev/null || true
+rm -f "$scratch/work/$mark.sock"
+
+# Outputs: a module that adds a file to a bitmaps -o DIR folder, deletes one
+# of the user's there and writes over another; and one that writes over the
+# output file of a render it then fails. The user's files stay, the
+# module's do not reach the folder, and the failed run changes nothing.
+writes=$fixtures/kel_sandbox_output_writes.gau
+for mode in bare sandboxed; do
+  rm -rf "$scratch/out-$mode" && mkdir "$scratch/out-$mode"
+  echo user >"$scratch/out-$mode/user.txt"
+  echo user >"$scratch/out-$mode/user.png"
+  launcher=()
+  [ "$mode" = sandboxed ] || launcher=(--no-sandbox)
+  run "writes-$mode" KEL_SANDBOX_TARGET="$scratch/out-$mode" -- "${launcher[@]}" bitmaps "$writes" -o "$scratch/out-$mode"
+done
+[ ! -e "$scratch/out-bare/user.txt" ] && [ -e "$scratch/out-bare/$mark.png" ] ||
+  fail "control: without the sandbox the module did not change the output folder"
+[ "$status" -eq 0 ] && [ -s "$scratch/out-sandboxed/256-root.png" ] ||
+  fail "a module writing into its output folder: exit $status, its pictures not written ($(err writes-sandboxed))"
+[ "$(cat "$scratch/out-sandboxed/user.txt" 2>/dev/null)" = user ] && [ "$(cat "$scratch/out-sandboxed/user.png")" = user ] ||
+  fail "a module deleted or replaced a user's file in its output folder"
+[ ! -e "$scratch/out-sandboxed/$mark.png" ] || fail "a module's own file was taken out of its output folder"
+failing=$fixtures/kel_sandbox_failed_output.gau
+echo before >"$scratch/work/existing.png"
+run failed-render KEL_SANDBOX_TARGET="$scratch/work/existing.png" -- render "$failing" -o existing.png
+[ "$status" -eq 3 ] && [ "$(cat "$scratch/work/existing.png")" = before ] ||
+  fail "a failed render: exit $status, the existing output file now holds $(head -c 20 "$scratch/work/existing.png")"
+rm -f "$scratch/work/existing.png"
 
 # Files and a registry value left behind, in the test's own prefix.
 wait "$preparing"
