@@ -93,6 +93,9 @@ for row in "${cases[@]}"; do
     status=$(cat "$scratch/$name.status")
     [ "$status" -eq 3 ] || fail "$name: exit $status, not 3: $(cat "$out" "$scratch/$name.err")"
     lines=$(sed 's/; stopped$//; s/, before the host had its answer$//' "$out")
+    # Through the launcher /proc/sys is read-only: the kernel refuses the
+    # open there (EROFS, 30) before Landlock would (EACCES, 13).
+    [ "$name" != launcher-settings ] || expected=${expected/ 13 / 30 }
     grep -qxF -- "$module: fault: $expected" <<<"$lines" ||
       { [ "$short" = allocate ] && grep -qxE -- "$module: fault: $bounded" <<<"$lines"; } ||
       fail "$name: not the module's own denied call: $(cat "$out")"

@@ -170,23 +170,24 @@ grep -qx "$mark-run: 0" "$scratch/native.err" || fail "in the sandbox a native p
 # A module reaching for the machine through Wine's file calls and a raw
 # connect(): the kernel's settings (as root), 600 MiB into /tmp, a Unix
 # socket listening in the working folder (outside /run and /tmp). Each reach
-# that works is a bit of the exception the module then raises. Without the
-# sandbox all work (the settings for root only); with it none does, and the
-# sound module of the run is reported as usual.
+# that works is a bit of the exception the module then raises. In process,
+# where no worker's own confinement stops the raw call, so that the sandbox
+# alone holds them: without it all work (the settings for root only); with
+# it none does, and the sound module of the run is reported as usual.
 reach=$fixtures/kel_sandbox_reach_machine.gau
 perl -MIO::Socket::UNIX -e '
   my $server = IO::Socket::UNIX->new(Type => SOCK_STREAM(), Local => shift, Listen => 5) or die "listen: $!";
   while (my $client = $server->accept) { close $client }' "$scratch/work/$mark.sock" &
 listener=$!
 for _ in $(seq 50); do [ -S "$scratch/work/$mark.sock" ] && break; sleep 0.1; done
-reached_bits() { sed -n "s/.*exception 0xE000000\([0-7]\) .*/\1/p" "$scratch/$1.out" | head -1; }
-run reach-bare -- --no-sandbox check "$reach" "$sound"
+reached_bits() { cat "$scratch/$1.out" "$scratch/$1.err" | sed -n "s/.*exception 0xE000000\([0-7]\) .*/\1/p" | head -1; }
+run reach-bare -- --no-sandbox check --in-process "$reach" "$sound"
 bits=$(reached_bits reach-bare)
 expected_bits=6
 [ "$(id -u)" -ne 0 ] || expected_bits=7
 [ "${bits:-0}" = "$expected_bits" ] ||
-  fail "control: without the sandbox the module reached $((${bits:-0})) of $expected_bits (1 settings, 2 /tmp, 4 socket): $(cat "$scratch/reach-bare.out")"
-run reach -- check "$reach" "$sound"
+  fail "control: without the sandbox the module reached $((${bits:-0})) of $expected_bits (1 settings, 2 /tmp, 4 socket): $(cat "$scratch/reach-bare.out") $(err reach-bare)"
+run reach -- check --in-process "$reach" "$sound"
 [ "$status" -eq 0 ] && grep -qx "$reach: ok" "$scratch/reach.out" && grep -qx "$sound: ok" "$scratch/reach.out" ||
   fail "in the sandbox the module reached the machine (bits 1 settings, 2 /tmp, 4 socket): exit $status, $(cat "$scratch/reach.out") $(err reach)"
 kill "$listener" 2>/dev/null || true
