@@ -114,7 +114,9 @@ TEST(Containment, AWorkerCannotEndItsSupervisor) {
   EXPECT_EQ(run.exit_code, 0u);
   EXPECT_EQ(lines(run.out), (std::vector<std::string>{sound + ": ok", std::string(MODULE_kel_reach_kill_parent) + ": ok",
                                                       sound + ": ok"}));
-  EXPECT_EQ(read(word), "t0ken 0\n");
+  // The code, signed with the token (HMAC-SHA-256 of "0" keyed "t0ken"),
+  // the token itself nowhere.
+  EXPECT_EQ(read(word), "0 6e4e9dda10c9d9e8de9235c976d855603cd2d07a5a99f244c5d7939e95117c67\n");
 }
 
 // Neither the supervisor's process nor any of its threads opens to a worker,
