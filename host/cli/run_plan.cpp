@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "host/cli/module_patterns.h"
+#include "host/model/printable_text.h"
 
 namespace gauge_host::cli {
 
@@ -20,6 +21,12 @@ std::string as_given(const Arguments& arguments) {
   std::string plan;
   for (const std::string& a : arguments) add(plan, "argument", a);
   return plan;
+}
+
+// A module, and the name the run prints it by (escaped as every name is).
+void add_module(std::string& plan, const std::string& path) {
+  add(plan, "module", path);
+  add(plan, "printed", printable(path));
 }
 
 std::string seconds(double value) {
@@ -64,10 +71,10 @@ std::string run_plan(const Arguments& arguments, const std::vector<VerbGrammar>&
         modules = cli::folder_modules(a, options.recursive);
       } catch (const UsageError&) {
       }
-      for (const std::string& module : modules) add(plan, "module", module);
+      for (const std::string& module : modules) add_module(plan, module);
     } else if (kind == ModuleArguments::all || kind == ModuleArguments::modules_or_folders ||
                (kind == ModuleArguments::first && i == 0)) {
-      add(plan, "module", a);
+      add_module(plan, a);
     } else if (kind == ModuleArguments::folder && i == 0) {
       add(plan, "folder", a);
       // A folder that cannot be listed is the run's own error to give.
@@ -76,7 +83,7 @@ std::string run_plan(const Arguments& arguments, const std::vector<VerbGrammar>&
         modules = folder_modules(a);
       } catch (const std::exception&) {
       }
-      for (const std::string& module : modules) add(plan, "module", module);
+      for (const std::string& module : modules) add_module(plan, module);
     }
   }
   for (const OptionValue& value : option_values(options, verb->accepted))

@@ -13,7 +13,8 @@
 //                       "--" and the positional arguments with every
 //                       pattern already expanded, so that no name a pattern
 //                       matched is read as an option or a pattern again
-//   module PATH         a module the run reads
+//   module PATH         a module the run reads, followed by
+//   printed TEXT        the name the run prints it by
 //   folder PATH         a folder of modules the run lists (its modules
 //                       follow as module records)
 //   input PATH          another file the run reads (an allow file)

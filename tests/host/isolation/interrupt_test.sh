@@ -63,7 +63,9 @@ interrupted_run() {
 
   if [ "$signal" = INT ]; then
     [ "$status" -eq 130 ] || fail "$option: exit code $status, not 130"
-    [ "$(cat "$scratch/word")" = "t0ken 130" ] || fail "$option: last word '$(cat "$scratch/word")', not 't0ken 130'"
+    # The code signed with the token (HMAC-SHA-256 of "130" keyed "t0ken").
+    signed="130 0c32d426ffaeef8db8ec9576cf115dd8839e38519655a98a7eec80ef412f4b61"
+    [ "$(cat "$scratch/word")" = "$signed" ] || fail "$option: last word '$(cat "$scratch/word")', not '$signed'"
     reported=$(grep -c . "$scratch/stdout" || true)
     not_reported=$(printf '%s\n' "${modules[@]:reported}" | paste -sd, - | sed 's/,/, /g')
     expected="gauge-host: interrupted; $reported of ${#modules[@]} module(s) reported; not reported: $not_reported$ending"
