@@ -31,6 +31,12 @@ void usage(std::FILE* out) {
   for (const auto* verb : gauge_host::cli::verbs()) std::fprintf(out, "  %-10s %s\n", verb->name, verb->summary);
 }
 
+const gauge_host::cli::Verb* find_verb(const std::string& name) {
+  for (const auto* verb : gauge_host::cli::verbs())
+    if (name == verb->name) return verb;
+  return nullptr;
+}
+
 bool all_ascii(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     for (const char* c = argv[i]; *c != '\0'; ++c) {
@@ -56,6 +62,24 @@ int supervise(int argc, char** argv) {
     return gauge_host::exit_usage;
   }
   const std::string name = argv[1];
+  // `help VERB` (or --help VERB) is VERB --help; the program's own words
+  // take no more than that.
+  const bool help = name == "--help" || name == "-h" || name == "help";
+  if (help && argc == 3) {
+    if (const auto* verb = find_verb(argv[2])) return gauge_host::cli::run_verb(*verb, {"--help"});
+    std::fprintf(stderr, "gauge-host: unknown verb '%s' (see gauge-host --help)\n",
+                 gauge_host::printable(argv[2]).c_str());
+    return gauge_host::exit_usage;
+  }
+  if ((help && argc > 3) || (name == "--version" && argc > 2)) {
+    try {
+      gauge_host::cli::expect_arguments(gauge_host::cli::Arguments(argv + 2, argv + argc),
+                                        help ? std::vector<std::string>{"VERB"} : std::vector<std::string>{});
+    } catch (const gauge_host::cli::UsageError& error) {
+      std::fprintf(stderr, "gauge-host %s: %s\n", name.c_str(), gauge_host::printable(error.what()).c_str());
+    }
+    return gauge_host::exit_usage;
+  }
   if (name == "--help" || name == "-h" || name == "help") {
     usage(stdout);
     return 0;

@@ -56,6 +56,9 @@ int preview(const VerbOptions& options) {
   const std::string& out = *options.output;
   require_writable_folder(out);
   const std::vector<std::string> modules = preview_modules(dir);
+  // A page of nothing is no preview: most likely the wrong folder.
+  if (modules.empty())
+    throw HostError(dir, "holds no module (no .gau file): give the folder the modules are in; nothing was written");
   make_output_folder(out);
   const std::vector<std::string> earlier = earlier_pictures(out);
   std::set<std::string> written;

@@ -9,6 +9,7 @@
 #include "host/cli/module_patterns.h"
 #include "host/cli/verbs.h"
 #include "host/model/exit_codes.h"
+#include "host/model/path_text.h"
 #include "host/model/printable_text.h"
 #include "host/simulation/life_calls.h"
 
@@ -322,6 +323,23 @@ OptionMatch match_option(const std::string& a, const AcceptedOptions& accepted) 
   return {};
 }
 
+// A verb of modules given none, while an option that writes a file took a
+// module's name for it: `check --junit kel_jets.gau` swallowed the module,
+// which the run would have replaced with its report.
+void refuse_swallowed_module(const VerbOptions& options, const AcceptedOptions& accepted) {
+  const Arguments& given = options.option_arguments;
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    const OptionMatch match = match_option(given[i], accepted);
+    if (match.row == nullptr || !match.row->takes_value) continue;
+    const std::string value = match.joined_value ? *match.joined_value : i + 1 < given.size() ? given[++i] : "";
+    if (match.row->names == Names::nothing || !lower_case(value).ends_with(".gau")) continue;
+    const std::string option = match.row->name;
+    throw UsageError("missing MODULE.gau: " + option + " took '" + printable(value) +
+                     "', a module, for the file it writes; give " + option + " a file of its own first (" + option +
+                     " " + (option == "--junit" ? "check.xml" : "OUT") + " " + printable(value) + ")");
+  }
+}
+
 }  // namespace
 
 VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accepted) {
@@ -370,6 +388,8 @@ VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accep
     }
     options.positional = std::move(expanded);
   }
+  if (accepted.module_arguments != ModuleArguments::none && !options.help && options.positional.empty())
+    refuse_swallowed_module(options, accepted);
   return options;
 }
 

@@ -15,6 +15,9 @@ constexpr std::uint32_t dos_signature = 0x5A4D;         // "MZ"
 constexpr std::uint32_t pe_signature = 0x00004550;      // "PE\0\0"
 constexpr std::uint32_t machine_i386 = 0x14C;           // IMAGE_FILE_MACHINE_I386
 constexpr std::uint32_t optional_magic_32 = 0x10B;      // IMAGE_NT_OPTIONAL_HDR32_MAGIC
+constexpr std::uint32_t machine_amd64 = 0x8664;         // IMAGE_FILE_MACHINE_AMD64
+constexpr std::uint32_t machine_arm64 = 0xAA64;         // IMAGE_FILE_MACHINE_ARM64
+constexpr std::uint32_t optional_magic_64 = 0x20B;      // IMAGE_NT_OPTIONAL_HDR64_MAGIC
 constexpr std::uint32_t file_is_dll = 0x2000;           // IMAGE_FILE_DLL
 constexpr std::uint32_t section_executes = 0x20000000;  // IMAGE_SCN_MEM_EXECUTE
 constexpr std::uint32_t section_writable = 0x80000000;  // IMAGE_SCN_MEM_WRITE
@@ -44,6 +47,7 @@ class FileBytes {
 ImageLayout read_image_layout(const std::uint8_t* data, std::size_t size, const std::string& path) {
   const FileBytes file(data, size);
   const std::string not_dll = "not a 32-bit Windows DLL: ";
+  if (size == 0) throw HostError(path, not_dll + "the file is empty: copy or build the module again");
   if (file.u16(0) != dos_signature) throw HostError(path, not_dll + "no MZ header");
   const std::uint64_t pe = file.u32(0x3C);
   const std::uint64_t optional = pe + 4 + file_header_size;
@@ -52,8 +56,12 @@ ImageLayout read_image_layout(const std::uint8_t* data, std::size_t size, const 
   const std::uint32_t machine = file.u16(pe + 4);
   const std::uint32_t characteristics = file.u16(pe + 22);
   const std::uint32_t magic = file.u16(optional);
+  // The host is a 32-bit x86 process: it loads nothing else.
+  if (machine == machine_amd64 || machine == machine_arm64 || magic == optional_magic_64)
+    throw HostError(path, not_dll + "a 64-bit module (machine " + hex(machine) +
+                              "): build it for 32-bit x86 (i686)");
   if (machine != machine_i386 || magic != optional_magic_32)
-    throw HostError(path, not_dll + "machine " + hex(machine) + " is not x86");
+    throw HostError(path, not_dll + "machine " + hex(machine) + " is not x86: build it for 32-bit x86 (i686)");
   if ((characteristics & file_is_dll) == 0) throw HostError(path, not_dll + "it is a program");
 
   const std::uint32_t section_count = file.u16(pe + 6);

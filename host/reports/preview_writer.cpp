@@ -205,10 +205,7 @@ std::string preview_page(const std::string& modules_dir, const std::vector<std::
       "<h1>Gauge preview</h1>\n<p>Drawn by the gauge host from the modules in <code>" +
       page_text(modules_dir) + "</code>: each state plain and with its click areas outlined, the event id each "
       "fires written inside it.</p>\n";
-  if (modules.empty())
-    page += "<p><b>No gauge modules (.gau) in this folder yet.</b></p>\n";
-  else
-    page += "<nav><ul>" + contents + "</ul></nav>\n" + all_sections;
+  page += "<nav><ul>" + contents + "</ul></nav>\n" + all_sections;
   return page + "</body></html>\n";
 }
 

@@ -96,8 +96,8 @@ PreviewSection preview_section(const std::string& module_path, const std::string
 // The section of a module that could not be shown, saying why.
 std::string preview_failed_section(const std::string& module_path, const std::string& why);
 
-// index.html: the list of modules and their sections, in that order. A
-// folder without modules gets a page that says so.
+// index.html: the list of modules and their sections, in that order (the
+// preview verb refuses a folder without modules).
 std::string preview_page(const std::string& modules_dir, const std::vector<std::string>& modules,
                          const std::vector<std::string>& sections);
 

@@ -119,11 +119,14 @@ TEST(Verbs, CheckExitsZeroOnlyWithoutFaults) {
   EXPECT_NE(broken.out.find(std::string(MODULE_kel_drawing_broken) + ": note: click-area-past-edge: click area 6"), std::string::npos);
 }
 
-TEST(Verbs, PreviewWritesPicturesAndAnIndexOrAnHonestEmptyOne) {
+TEST(Verbs, PreviewWritesPicturesAndAnIndexOrRefusesAFolderOfNone) {
+  // A page of no module would pass a wrong folder off as done.
   const fs::path empty = scratch("preview-empty");
   const ProgramResult none = run_host({"preview", empty.string(), "-o", (empty / "preview").string()});
-  EXPECT_EQ(none.exit_code, 0u) << none.err;
-  EXPECT_NE(read(empty / "preview" / "index.html").find("No gauge modules"), std::string::npos);
+  EXPECT_EQ(none.exit_code, 1u) << none.err;
+  EXPECT_NE(none.err.find(": holds no module (no .gau file): give the folder the modules are in"), std::string::npos)
+      << none.err;
+  EXPECT_FALSE(fs::exists(empty / "preview"));
 
   const fs::path dir = scratch("preview");
   fs::copy_file(fs::path(MODULE_kel_drawing), dir / "kel_drawing.gau");
