@@ -62,11 +62,14 @@ err() { cat "$scratch/$1.err"; }
 # that namespace alone: other runs of this test, in other builds, have
 # processes of their own.
 native_of() { sed -n "s/^$mark-process: //p" "$scratch/$1.err" | head -1; }
-# Processes still in the process namespace NS (none once a sandbox ended).
+# Processes still running in the process namespace NS (none once a sandbox
+# ended; bwrap does not wait for the namespace's first process to be gone,
+# which may remain a zombie where the machine's init does not collect it).
 in_namespace() {
   local entry
   for entry in /proc/[0-9]*; do
-    [ "$(readlink "$entry/ns/pid" 2>/dev/null)" != "$1" ] || echo "${entry#/proc/}"
+    [ "$(readlink "$entry/ns/pid" 2>/dev/null)" = "$1" ] || continue
+    [ "$(awk '{ print $3 }' "$entry/stat" 2>/dev/null)" = Z ] || echo "${entry#/proc/}"
   done
 }
 # The process PID, when it is still the module's shell of this run (an id
