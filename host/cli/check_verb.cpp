@@ -26,6 +26,7 @@
 #include "host/isolation/answer_reader.h"
 #include "host/isolation/codec.h"
 #include "host/isolation/held_modules.h"
+#include "host/isolation/interrupts.h"
 #include "host/isolation/module_end.h"
 #include "host/reports/gauge_check.h"
 #include "host/reports/output_file.h"
@@ -236,6 +237,7 @@ std::string progress_text(std::size_t done, std::size_t all) {
 int check(const VerbOptions& options) {
   expect_arguments(options.positional, {"MODULE.gau"}, true);
   const std::vector<std::string> modules = modules_of(options);
+  run_of_modules(modules);  // what an interrupt names as reported and not
   const Allowances allowances = allowances_of(options);
   if (options.junit) {
     require_writable_file(*options.junit);
@@ -258,6 +260,7 @@ int check(const VerbOptions& options) {
     progress.clear();
     for (const std::string& line : check_lines(result, options.quiet)) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+    module_reported();
   };
   progress.show(progress_text(0, modules.size()));
   check_modules(modules, options.isolation, {allowances, options.strict}, [&](ModuleCheck result) {

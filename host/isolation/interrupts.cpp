@@ -27,6 +27,7 @@ struct Hold {
 };
 std::vector<std::string> modules;
 std::size_t reported = 0;
+bool named_by_verb = false;
 
 std::string interrupted_line() {
   const Hold hold;
@@ -77,6 +78,7 @@ bool interrupted() { return event != nullptr && WaitForSingleObject(event, 0) ==
 
 void run_begins(const std::vector<Job>& jobs) {
   const Hold hold;
+  if (named_by_verb) return;
   modules.clear();
   for (const Job& job : jobs) modules.push_back(job.module);
   reported = 0;
@@ -84,7 +86,19 @@ void run_begins(const std::vector<Job>& jobs) {
 
 void modules_reported(std::size_t count) {
   const Hold hold;
-  reported = count;
+  if (!named_by_verb) reported = count;
+}
+
+void run_of_modules(const std::vector<std::string>& run) {
+  const Hold hold;
+  named_by_verb = true;
+  modules = run;
+  reported = 0;
+}
+
+void module_reported() {
+  const Hold hold;
+  if (reported < modules.size()) ++reported;
 }
 
 void stop_interrupted_run() { throw RunInterrupted{exit_code.load() != 0 ? exit_code.load() : exit_interrupted}; }

@@ -49,9 +49,15 @@ struct RunInterrupted {
 std::string claim_interrupted_line();
 
 // What the line counts from: the run's jobs, and how many outcomes were
-// handed on so far.
+// handed on so far (run_jobs says both).
 void run_begins(const std::vector<Job>& jobs);
 void modules_reported(std::size_t count);
+// A verb whose run is more than one run of jobs (check's windows of
+// modules, its stress lives after them, modules refused before any job)
+// names the run's modules once and counts each as it reports it; the
+// runs of jobs then count nothing.
+void run_of_modules(const std::vector<std::string>& modules);
+void module_reported();
 [[noreturn]] void stop_interrupted_run();
 
 }  // namespace gauge_host

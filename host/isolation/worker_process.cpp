@@ -130,12 +130,18 @@ WorkerProcess::WorkerProcess(const WorkerLimits& limits) {
   // Only these handles reach the worker, whatever else is inheritable here.
   HANDLE handed[] = {answer_end.get(), request_end.get(), status_map_.get(), nothing.get()};
   SIZE_T list_size = 0;
-  InitializeProcThreadAttributeList(nullptr, 1, 0, &list_size);
+  InitializeProcThreadAttributeList(nullptr, 2, 0, &list_size);
   std::vector<char> list_bytes(list_size);
   auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_bytes.data());
-  if (!InitializeProcThreadAttributeList(list, 1, 0, &list_size)) cannot_start_worker("InitializeProcThreadAttributeList");
+  if (!InitializeProcThreadAttributeList(list, 2, 0, &list_size)) cannot_start_worker("InitializeProcThreadAttributeList");
   if (!UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handed, sizeof handed, nullptr, nullptr))
     cannot_start_worker("UpdateProcThreadAttribute");
+  // In its job from its creation (Windows 10, Wine): a supervisor ended
+  // between creating the worker and assigning it (SIGTERM under Wine)
+  // would leave it suspended and in no job, for good. Older systems
+  // assign it below.
+  HANDLE jobs[] = {job_.get()};
+  UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_JOB_LIST, jobs, sizeof jobs, nullptr, nullptr);
   STARTUPINFOEXW startup = {};
   startup.StartupInfo.cb = sizeof startup;
   startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
@@ -158,7 +164,9 @@ WorkerProcess::WorkerProcess(const WorkerLimits& limits) {
   if (!made) cannot_start_worker("CreateProcess");
   process_ = Handle(started.hProcess);
   thread_ = Handle(started.hThread);
-  if (!AssignProcessToJobObject(job_.get(), process_.get())) {
+  BOOL in_job = FALSE;
+  if ((!IsProcessInJob(process_.get(), job_.get(), &in_job) || !in_job) &&
+      !AssignProcessToJobObject(job_.get(), process_.get())) {
     TerminateProcess(process_.get(), exit_fault);
     cannot_start_worker("AssignProcessToJobObject");
   }

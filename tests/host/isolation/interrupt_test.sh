@@ -18,8 +18,9 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 # same file, are told apart from any other run's by their command line.
 cp "$exe" "$scratch/gauge-host.exe"
 # Four sound modules, eight that spin (as many as workers at once, so the
-# run is surely under way), twenty sound ones: each in a folder of its own,
-# as a module is named as its gauge.
+# run is surely under way), sixty sound ones (more than check takes in one
+# window of modules): each in a folder of its own, as a module is named as
+# its gauge.
 modules=()
 add() {
   mkdir -p "$scratch/$1"
@@ -28,7 +29,7 @@ add() {
 }
 for i in $(seq 1 4); do add "a$i" "$sound"; done
 for i in $(seq 1 8); do add "b$i" "$spinning"; done
-for i in $(seq 1 20); do add "c$i" "$sound"; done
+for i in $(seq 1 60); do add "c$i" "$sound"; done
 workers() { pgrep -f -- "${scratch//\//.}.gauge-host.exe --worker" || true; }
 
 # One run, sent signal $1 once the four sound modules before the spinning
