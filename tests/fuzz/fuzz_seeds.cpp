@@ -144,6 +144,9 @@ void verb_option_seeds(const fs::path& out) {
       {"a.gau", "--set", "4294967295=inf", "--set", "1=nan"},
       {"a.gau", "--stress", "1000", "--seed", "4294967295", "--stress-time=0.5"},
       {"a.gau", "--stress-replay", "s4 v1=-0 y3=nan c2:repeat s12"},
+      {"uploads", "-r", "-q", "--strict", "--jobs=2", "--junit", "c.xml", "--junit-suite", "nightly"},
+      {"a.gau", "--allow", "click-area-past-edge=kel_jets.gau", "--allow=no-tooltip", "--allow-file", "allow.txt"},
+      {"# expected\n  click-area-past-edge=*/KEL_J?TS.gau  \r\n\nbitmap-missing\n"},
   };
   for (std::size_t i = 0; i < lines.size(); ++i)
     write_file(out / "verb_options" / ("line-" + std::to_string(i)), text(lines[i]));

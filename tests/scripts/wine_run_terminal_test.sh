@@ -30,6 +30,26 @@ for log in help bogus; do
   fi
 done
 
+# check's progress line: on a terminal, rewritten in place on standard
+# error and taken away before each module's lines and the tally; in a pipe
+# or a file, not a byte of it.
+mkdir -p "$scratch/mods"
+for name in a b c; do cp "$module" "$scratch/mods/$name.gau"; done
+on_terminal "$scratch/progress.log" "$wine_run" "$prefix" "$exe" check "$scratch/mods" || true
+progress=$(tr -d '\n' <"$scratch/progress.log")
+for done in 0 1 2 3; do
+  grep -qF $'\r'"gauge-host check: $done of 3 modules checked"$'\r' <<<"$progress" ||
+    fail "no progress line '$done of 3' rewritten in place on the terminal: $(cat -v "$scratch/progress.log" | head -c 600)"
+done
+grep -qE $'\r +\r[^\r]*mods/a\.gau: ' <<<"$progress" ||
+  fail "the progress line was not taken away before a module's line: $(cat -v "$scratch/progress.log" | head -c 600)"
+grep -qE $'\r +\rgauge-host check: 3 modules in ' <<<"$progress" ||
+  fail "the progress line was not taken away before the tally: $(cat -v "$scratch/progress.log" | head -c 600)"
+"$wine_run" "$prefix" "$exe" check "$scratch/mods" >"$scratch/piped.out" 2>"$scratch/piped.err" </dev/null || true
+if grep -q 'modules checked' "$scratch/piped.err" || grep -q $'\r' "$scratch/piped.err"; then
+  fail "a progress line went into a file: $(cat -v "$scratch/piped.err")"
+fi
+
 # In the C locale: a module and a picture in folders named beyond ASCII.
 folder="$scratch/Gauges ünï 模块"
 mkdir -p "$folder"

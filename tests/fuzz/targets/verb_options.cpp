@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/cli/run_plan.h"
+#include "host/cli/allowed_findings.h"
 #include "host/cli/verb_options.h"
 #include "host/simulation/mouse_actions.h"
 
@@ -30,12 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   arguments.push_back(current);
 
-  for (int accepted = 0; accepted < 16; ++accepted) {
+  for (int accepted = 0; accepted < 64; ++accepted) {
     try {
       const cli::VerbOptions options = cli::parse_verb_options(
           arguments, {.set = (accepted & 1) != 0,
                       .output = (accepted & 2) != 0 ? cli::Output::file : cli::Output::none,
                       .action = (accepted & 4) != 0,
+                      .reports = (accepted & 16) != 0,
+                      .judging = (accepted & 32) != 0,
                       .modules = (accepted & 8) != 0});
       if (options.positional.size() > arguments.size()) std::abort();
     } catch (const cli::UsageError& error) {
@@ -46,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // without patterns, so that no folder is read.
   const std::vector<cli::VerbGrammar> grammar = {
       {"every", {.module_arguments = cli::ModuleArguments::folder, .set = true, .output = cli::Output::folder,
-                 .action = true, .reports = true}},
+                 .action = true, .reports = true, .judging = true}},
       {"none", {.modules = false}}};
   cli::Arguments planned = {"every"};
   bool patterns = false;
@@ -73,6 +76,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!usage && !again.empty() && again != planned &&
         cli::run_plan(again, grammar, [](const std::string&) { return std::vector<std::string>{}; }) != plan)
       std::abort();
+  }
+  // The input as an allow file: its allowances or one line saying which
+  // line is wrong; each allowance read back alone as it was.
+  try {
+    const cli::Allowances allowed = cli::parse_allow_file("allow.txt", std::string_view(reinterpret_cast<const char*>(data), size));
+    for (const cli::Allowance& a : allowed) {
+      const std::string text = a.pattern.empty() ? a.id : a.id + "=" + a.pattern;
+      const cli::Allowance again = cli::parse_allowance(text);
+      if (again.id != a.id || again.pattern != a.pattern) std::abort();
+      // An allowance of every module allows its id in any; one of a pattern
+      // matches a module named as the pattern when it holds no wildcard.
+      if (a.pattern.empty() && !cli::is_allowed({a}, a.id, "any/x.gau")) std::abort();
+      if (!a.pattern.empty() && a.pattern.find_first_of("*?") == std::string::npos &&
+          !cli::is_allowed({a}, a.id, a.pattern))
+        std::abort();
+    }
+  } catch (const cli::UsageError& error) {
+    if (!std::string(error.what()).starts_with("allow.txt, line ")) std::abort();
   }
   for (const std::string& a : arguments) {
     try {
