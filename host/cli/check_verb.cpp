@@ -36,9 +36,10 @@ namespace gauge_host::cli {
 namespace {
 
 constexpr const char* help_head =
-    "usage: gauge-host check MODULE.gau|FOLDER ... [--quiet] [--strict] [--allow ID[=MODULE]]\n"
-    "           [--format json] [--junit FILE [--junit-suite NAME]] [--jobs N]\n"
-    "           [--stress N [--seed S] | --stress-replay LIFE] [--stress-time SECONDS]\n"
+    "usage: gauge-host check MODULE.gau|FOLDER ... [--recursive] [--jobs N]\n"
+    "         [--quiet] [--strict] [--allow ID[=MODULE]] [--allow-file FILE]\n"
+    "         [--format json] [--junit FILE [--junit-suite NAME]]\n"
+    "         [--stress N [--seed S] | --stress-replay LIFE] [--stress-time SECONDS]\n"
     "Checks each module for everything the host relies on: records readable and\n"
     "in range, every element's bitmaps present and decodable, a picture for every\n"
     "icon count, needle maps in ascending order, every click area on the gauge,\n"
