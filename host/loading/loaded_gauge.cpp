@@ -8,6 +8,7 @@
 #include "host/loading/module_exceptions.h"
 #include "host/loading/module_image.h"
 #include "host/loading/module_file.h"
+#include "host/loading/module_path.h"
 #include "host/loading/windows_error.h"
 #include "host/model/path_text.h"
 #include "runtime/records.h"
@@ -88,7 +89,7 @@ LoadedGauge::LoadedGauge(const std::string& path) : path_(path) {
   {
     const LoadWatch watch;
     const InStage in(path_, {Stage::loading});  // the module's entry routine runs here
-    module_ = LoadLibraryExW(wide_from_utf8(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    module_ = LoadLibraryExW(system_path(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     error = GetLastError();
   }
   if (module_ == nullptr) {

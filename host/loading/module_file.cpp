@@ -2,25 +2,24 @@
 
 #include <windows.h>
 
-#include <filesystem>
-#include <system_error>
-
 #include "host/loading/image_layout.h"
+#include "host/loading/module_path.h"
 #include "host/loading/windows_error.h"
 #include "host/model/host_error.h"
-#include "host/model/path_text.h"
 
 namespace gauge_host {
 
 std::vector<std::uint8_t> read_module_file(const std::string& path) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(path_from_utf8(path), ec);
-  if (status.type() == std::filesystem::file_type::not_found) throw HostError(path, "does not exist");
-  if (status.type() == std::filesystem::file_type::directory)
+  const std::wstring name = system_path(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES &&
+      (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND))
+    throw HostError(path, "does not exist");
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
     throw HostError(path, "is a folder, not a module: give its modules as FOLDER/*.gau (check also takes the "
                           "FOLDER itself)");
-  const HANDLE file = CreateFileW(wide_from_utf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file =
+      CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) throw HostError(path, "does not exist");

@@ -13,6 +13,7 @@ set(host_loading_windows_sources
   ${CMAKE_CURRENT_LIST_DIR}/module_stage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host_services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/module_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/module_path.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_gauge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system_libraries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/loaded_gauge.cpp

@@ -123,10 +123,19 @@ grep -qx 'kel_drawing.gau: ok' "$scratch/names.out" || fail "check -- *: the sou
 run quoted unset "$root/scripts/gauge-host" -- check --time-limit 2 -- '*'
 diff <(sort "$scratch/names.out") <(sort "$scratch/quoted.out") >/dev/null ||
   fail "check -- '*' differs from check -- *: $(cat "$scratch/quoted.out")"
-# A real name holding * or ? is that file alone, not a pattern over others.
-run literal unset "$root/scripts/gauge-host" -- check --time-limit 2 -- 'x*y.gau' 'q?.gau'
-[ "$(grep -c '' "$scratch/literal.out")" -ge 2 ] && ! grep -q '^xzy.gau' "$scratch/literal.out" ||
-  fail "names holding * and ? taken as patterns: $(cat "$scratch/literal.out")"
+# A real name holding *, ? or " is that file alone, not a pattern over
+# others, and is read as itself: the sound module, whose only fault there is
+# its name.
+work=$scratch/odd-names
+mkdir -p "$work"
+odd=('x*y.gau' 'q?.gau' 'd"q.gau')
+for name in "${odd[@]}" xzy.gau; do cp "$sound" "$work/$name"; done
+run literal unset "$root/scripts/gauge-host" -- check -- "${odd[@]}"
+for name in "${odd[@]}"; do
+  grep -qxF -- "$name: fault: gauge-name: gauge name \"kel_drawing\" differs from the file name \"$name\" (expected \"kel_drawing.gau\")" \
+    "$scratch/literal.out" || fail "$name: not checked as itself: $(cat "$scratch/literal.out")"
+done
+! grep -q '^xzy.gau' "$scratch/literal.out" || fail "names holding * and ? taken as patterns: $(cat "$scratch/literal.out")"
 
 # An interrupt in the middle of a run of many modules, to the launcher's
 # process group as a terminal's Ctrl-C is, or SIGTERM to the launcher: the
