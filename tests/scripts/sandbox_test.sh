@@ -37,7 +37,7 @@ if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
   cp "$sound" "$other_root/sound.gau"
   chmod -R a+rX "$other_root" && chown nobody "$other_root/home"
   other=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups
-    env HOME="$other_root/home" GAUGE_HOST_EXE="$other_root/tree/dist/tools/gauge-host.exe")
+    env HOME="$other_root/home" TMPDIR="$other_root/home" GAUGE_HOST_EXE="$other_root/tree/dist/tools/gauge-host.exe")
   "${other[@]}" "$other_root/tree/scripts/wine-run" --prepare "$other_root/home/prefix" 2>/dev/null &
   preparing_other=$!
 fi
