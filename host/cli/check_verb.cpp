@@ -72,8 +72,6 @@ constexpr const char* help_head =
     "                   counted nowhere; repeatable. Crashes, hangs, module-refused\n"
     "                   and host-failure are never allowed\n"
     "  --allow-file FILE  the same, one ID[=MODULE] a line (# begins a comment)\n"
-    "  --jobs N, -j N   N workers at once, 1 to 8 (default: one per processor,\n"
-    "                   at most 8)\n"
     "  --format json    instead of the lines, one JSON document on stdout:\n"
     "                   {\"tool\", \"version\", \"modules\": [{\"path\", \"verdict\" (ok,\n"
     "                   notes, faults), \"exit_code\", \"seconds\", \"findings\": [{\"id\",\n"

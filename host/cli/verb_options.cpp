@@ -95,6 +95,8 @@ constexpr const char* isolation_help =
     "  --in-process     run the module's code in this process instead of a\n"
     "                   worker of its own: faster, but a module that crashes or\n"
     "                   hangs ends the whole run\n"
+    "  --jobs N, -j N   N workers at once, 1 to 8 (default: one per processor,\n"
+    "                   at most 8), for a machine shared with other work\n"
     "Each module's code runs in a process of its own; this one only supervises\n"
     "and writes every output.\n";
 
