@@ -3,11 +3,12 @@
 # (the system's Python, which python3-junitparser is installed for): read
 # whole, a crash and a refused module as errors, faults as failures, notes
 # as system-out, every time filled in, the tool and its version; two runs'
-# reports merged by its merger into two suites, not one.
-# Usage: junit_consumers_test.sh WINE-RUN PREFIX GAUGE-HOST-EXE VERSION SCRATCH SOUND BROKEN CRASH NOTED
+# reports merged into two suites, not one, by its merger and by npm's
+# junit-report-merger (installed from MERGER-DIR's lock file on first use).
+# Usage: junit_consumers_test.sh WINE-RUN PREFIX GAUGE-HOST-EXE VERSION SCRATCH SOUND BROKEN CRASH NOTED MERGER-DIR
 # (NOTED: a module with notes only, whose name sorts after SOUND's)
 set -euo pipefail
-wine_run=$1 prefix=$2 exe=$3 version=$4 scratch=$5 sound=$6 broken=$7 crash=$8 noted=$9
+wine_run=$1 prefix=$2 exe=$3 version=$4 scratch=$5 sound=$6 broken=$7 crash=$8 noted=$9 merger=${10}
 python=/usr/bin/python3
 rm -rf "$scratch" && mkdir -p "$scratch/uploads" "$scratch/shipped"
 # The sound and the noted module keep their own names, which their gauges
@@ -75,22 +76,32 @@ if failures:
     sys.exit(1)
 EOF
 
-# The merger keeps two runs apart, counting both; its verifier fails the
-# report with errors and passes the sound one.
+# Both mergers keep two runs apart, counting both, each case's result and
+# time kept; junitparser's verifier fails the report with errors and passes
+# the sound one.
 "$python" -m junitparser merge uploads.xml shipped.xml merged.xml
-"$python" - <<'EOF'
-import sys
+[ -f "$merger/node_modules/junit-report-merger/package.json" ] ||
+  (cd "$merger" && npm ci --no-audit --no-fund --loglevel=error)
+node "$merger/node_modules/junit-report-merger/cli.js" merged-npm.xml uploads.xml shipped.xml >/dev/null
+for merged in merged.xml merged-npm.xml; do
+  MERGED=$merged "$python" - <<'EOF'
+import os, sys
 from junitparser import JUnitXml
-merged = JUnitXml.fromfile("merged.xml")
-names = [s.name for s in merged]
-totals = (merged.tests, merged.errors, merged.failures)
-if names != ["nightly uploads", "shipped"] or totals != (6, 2, 1):
-    print(f"FAIL: the merged report holds suites {names} with tests, errors, failures {totals}", file=sys.stderr)
+merged = JUnitXml.fromfile(os.environ["MERGED"])
+suites = sorted(merged, key=lambda s: s.name)
+names = [s.name for s in suites]
+totals = tuple(sum(getattr(s, a) for s in suites) for a in ("tests", "errors", "failures"))
+kinds = sorted(type(r).__name__ for s in suites for c in s for r in c.result)
+untimed = [c.name for s in suites for c in s if c._elem.get("time") is None]
+if names != ["nightly uploads", "shipped"] or totals != (6, 2, 1) or kinds != ["Error", "Error", "Failure"] or untimed:
+    print(f"FAIL: {os.environ['MERGED']} holds suites {names}, tests, errors, failures {totals}, results {kinds}, "
+          f"cases without a time {untimed}", file=sys.stderr)
     sys.exit(1)
 EOF
+done
 if "$python" -m junitparser verify uploads.xml; then
   echo "FAIL: junitparser verify passed a report with a crash" >&2
   exit 1
 fi
 "$python" -m junitparser verify shipped.xml || { echo "FAIL: junitparser verify failed the sound report" >&2; exit 1; }
-echo "junitparser: read whole, errors and failures apart, times filled in, two runs merged as two suites"
+echo "junitparser and junit-report-merger: read whole, errors and failures apart, times filled in, two runs merged as two suites"
