@@ -16,6 +16,7 @@
 #include "host/isolation/interrupts.h"
 #include "host/isolation/wire.h"
 #include "host/isolation/worker_process.h"
+#include "host/isolation/worker_starter.h"
 #include "host/model/exit_codes.h"
 #include "host/model/host_error.h"
 
@@ -31,6 +32,9 @@ constexpr double startup_allowance = 10.0;
 // How often the supervisor looks at every worker when none of them stirs.
 constexpr DWORD watch_ms = 50;
 constexpr unsigned most_workers = most_workers_at_once;
+// Threads starting workers side by side: under Wine each start waits for
+// its new process to come up, and a few such waits overlap well.
+constexpr unsigned most_starters = 4;
 
 // The code a worker is told to end itself with once its answer is in: the
 // host's own end, which the module's code cannot know beforehand. Never an
@@ -43,10 +47,11 @@ std::uint32_t host_end_code() {
 
 class Worker {
  public:
-  Worker(const Job& job, const IsolationOptions& options, std::size_t byte_limit)
-      : options_(options),
-        process_(WorkerLimits{static_cast<std::uint64_t>(options.memory_limit_mib) << 20}),
-        reader_(byte_limit),
+  // The worker's clock starts now, when it is handed the job, however long
+  // it was ready before.
+  Worker(const Job& job, const IsolationOptions& options, std::size_t byte_limit,
+         std::unique_ptr<WorkerProcess> process)
+      : options_(options), owned_(std::move(process)), process_(*owned_), reader_(byte_limit),
         created_at_(GetTickCount64()) {
     WireWriter request;
     request.text(encode(job));
@@ -173,7 +178,8 @@ class Worker {
   }
 
   const IsolationOptions& options_;
-  WorkerProcess process_;
+  const std::unique_ptr<WorkerProcess> owned_;
+  WorkerProcess& process_;
   AnswerReader reader_;
   ULONGLONG created_at_ = 0, started_at_ = 0, step_at_ = 0;
   std::uint32_t marks_seen_ = 0;
@@ -212,20 +218,27 @@ void run_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
   // never number more than `slots`, so what is held stays bounded.
   std::vector<std::optional<JobOutcome>> outcomes(jobs.size());
   std::vector<std::pair<std::size_t, std::unique_ptr<Worker>>> running;
+  // Ended before the running workers: its threads finish, the workers nobody took end.
+  WorkerStarter starter(WorkerLimits{static_cast<std::uint64_t>(options.memory_limit_mib) << 20}, jobs.size(),
+                        slots, std::min(slots, most_starters));
   std::size_t next = 0, handed = 0;
   run_begins(jobs);
   while (handed < jobs.size()) {
     // Checked before any worker's end is judged: an interrupt ends the
     // workers (as `running` goes), not their modules' answers.
     if (interrupted()) stop_interrupted_run();
-    while (next - handed < slots && next < jobs.size()) {
-      running.emplace_back(next, std::make_unique<Worker>(jobs[next], options, byte_limit));
+    const auto room = [&] { return next - handed < slots && next < jobs.size(); };
+    while (room()) {
+      std::unique_ptr<WorkerProcess> process = starter.take();
+      if (!process) break;
+      running.emplace_back(next, std::make_unique<Worker>(jobs[next], options, byte_limit, std::move(process)));
       ++next;
     }
     std::vector<HANDLE> wake;
     if (interrupt_event() != nullptr) wake.push_back(interrupt_event());
     ULONGLONG wait = watch_ms;
     const ULONGLONG now = GetTickCount64();
+    if (room()) wake.push_back(starter.ready());
     for (const auto& [index, worker] : running) {
       wake.push_back(worker->process());
       if (worker->listening()) wake.push_back(worker->readable());

@@ -155,7 +155,7 @@ WorkerProcess::WorkerProcess(const WorkerLimits& limits) {
                          number(reinterpret_cast<std::uintptr_t>(answer_end.get())) + L" " +
                          number(reinterpret_cast<std::uintptr_t>(status_map_.get()));
   PROCESS_INFORMATION started = {};
-  const DWORD flags = CREATE_SUSPENDED | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT;
+  const DWORD flags = CREATE_SUSPENDED | DETACHED_PROCESS | EXTENDED_STARTUPINFO_PRESENT;
   ContainedIdentity identity;
   const BOOL made = CreateProcessAsUserW(identity.token(), program.c_str(), command.data(), identity.objects(),
                                          identity.objects(), TRUE, flags, nullptr, nullptr, &startup.StartupInfo,
