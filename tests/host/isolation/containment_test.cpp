@@ -89,10 +89,12 @@ TEST(Containment, AnAnswerPipeCopiedIntoTheSupervisorDoesNotStopItsClock) {
 }
 
 // Neither a handle it inherited nor one it copied out of the supervisor
-// (which does not open to its workers) writes a line of the supervisor's.
+// (which does not open to its workers) nor the supervisor's console writes a
+// line of the supervisor's; and a worker has no console of its own.
 TEST(Containment, AWorkerReachesNoHandleOfTheSupervisors) {
   for (const std::string& attacker : {std::string(MODULE_kel_reach_inherited),
-                                      std::string(MODULE_kel_reach_parent_handles)}) {
+                                      std::string(MODULE_kel_reach_parent_handles),
+                                      std::string(MODULE_kel_reach_console)}) {
     SCOPED_TRACE(attacker);
     const ProgramResult run = run_host_lines({"check", attacker, sound, sound});
     EXPECT_EQ(run.exit_code, 0u) << run.out;
