@@ -31,7 +31,7 @@ constexpr int warm_up_cycles = 20;
 constexpr int cycles = 500;
 constexpr int breakdown_cycles = 1000;
 constexpr std::size_t overhead_target = 4096;  // bytes beyond the no-code library
-constexpr double load_unload_target = 1.05;    // times the yardstick's
+constexpr double load_unload_target = 1.02;    // times the yardstick's
 
 struct Yardsticks {
   const char* module;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -35,10 +36,23 @@ std::wstring wide(const std::string& text) {
   return out;
 }
 
-void drain(HANDLE pipe, std::string& into) {
+double seconds_now() {
+  LARGE_INTEGER t, frequency;
+  QueryPerformanceCounter(&t);
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Everything the pipe gives; `first_line_at` gets the time the first line
+// end came (stays as it was when none did).
+void drain(HANDLE pipe, std::string& into, double* first_line_at = nullptr) {
   char buffer[4096];
   DWORD got = 0;
-  while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) into.append(buffer, got);
+  while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    if (first_line_at != nullptr && *first_line_at < 0 && std::memchr(buffer, '\n', got) != nullptr)
+      *first_line_at = seconds_now();
+    into.append(buffer, got);
+  }
 }
 
 }  // namespace
@@ -65,6 +79,7 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
   startup.hStdOutput = out_write;
   startup.hStdError = err_write;
   PROCESS_INFORMATION process = {};
+  const double started = seconds_now();
   std::wstring wide_command = wide(command);
   const std::wstring directory = wide(options.working_directory);
   if (!CreateProcessW(nullptr, wide_command.data(), nullptr, nullptr, TRUE, 0, nullptr,
@@ -82,9 +97,12 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
     }
   });
   std::thread err_reader([&] { drain(err_read, result.err); });
-  drain(out_read, result.out);
+  double first_line_at = -1;
+  drain(out_read, result.out, &first_line_at);
   err_reader.join();
   watchdog.join();
+  result.seconds = seconds_now() - started;
+  if (first_line_at >= 0) result.first_line_seconds = first_line_at - started;
   GetExitCodeProcess(process.hProcess, &result.exit_code);
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);

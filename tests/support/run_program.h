@@ -9,6 +9,8 @@ struct ProgramResult {
   std::string out;
   std::string err;
   bool timed_out = false;  // stopped after the time allowed
+  double seconds = 0;             // from its start to its end
+  double first_line_seconds = -1; // from its start to the end of the first line on stdout; -1: none
 };
 
 struct RunOptions {
