@@ -32,9 +32,6 @@ constexpr double startup_allowance = 10.0;
 // How often the supervisor looks at every worker when none of them stirs.
 constexpr DWORD watch_ms = 50;
 constexpr unsigned most_workers = most_workers_at_once;
-// Threads starting workers side by side: under Wine each start waits for
-// its new process to come up, and a few such waits overlap well.
-constexpr unsigned most_starters = 4;
 
 // The code a worker is told to end itself with once its answer is in: the
 // host's own end, which the module's code cannot know beforehand. Never an
@@ -220,7 +217,7 @@ void run_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
   std::vector<std::pair<std::size_t, std::unique_ptr<Worker>>> running;
   // Ended before the running workers: its threads finish, the workers nobody took end.
   WorkerStarter starter(WorkerLimits{static_cast<std::uint64_t>(options.memory_limit_mib) << 20}, jobs.size(),
-                        slots, std::min(slots, most_starters));
+                        slots);
   std::size_t next = 0, handed = 0;
   run_begins(jobs);
   while (handed < jobs.size()) {

@@ -5,17 +5,12 @@
 
 namespace gauge_host {
 
-WorkerStarter::WorkerStarter(const WorkerLimits& limits, std::size_t total, unsigned ahead, unsigned threads)
+WorkerStarter::WorkerStarter(const WorkerLimits& limits, std::size_t total, unsigned ahead)
     : limits_(limits), total_(total), ahead_(ahead == 0 ? 1 : ahead), ready_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
   if (!ready_) cannot_start_worker("CreateEvent");
-  for (unsigned i = 0; i < threads && i < total; ++i) {
-    Handle thread(CreateThread(closed_to_workers(), 0, &WorkerStarter::run, this, 0, nullptr));
-    if (!thread) {
-      if (threads_.empty()) cannot_start_worker("CreateThread");
-      break;  // fewer starters only make it slower
-    }
-    threads_.push_back(std::move(thread));
-  }
+  if (total == 0) return;
+  thread_ = Handle(CreateThread(closed_to_workers(), 0, &WorkerStarter::run, this, 0, nullptr));
+  if (!thread_) cannot_start_worker("CreateThread");
 }
 
 WorkerStarter::~WorkerStarter() {
@@ -24,8 +19,8 @@ WorkerStarter::~WorkerStarter() {
     ending_ = true;
   }
   room_.notify_all();
-  // A thread in the middle of a start finishes it; what it made is ended below.
-  for (const Handle& thread : threads_) WaitForSingleObject(thread.get(), INFINITE);
+  // A start under way finishes; what it made is ended below.
+  if (thread_) WaitForSingleObject(thread_.get(), INFINITE);
   waiting_.clear();
 }
 
@@ -37,10 +32,12 @@ DWORD WINAPI WorkerStarter::run(void* self) {
 void WorkerStarter::start_workers() {
   std::unique_lock<std::mutex> held(lock_);
   for (;;) {
+    // Idle to the end of the run once every worker is begun: the
+    // supervisor keeps the same threads while its workers run.
     room_.wait(held, [this] {
-      return ending_ || failure_ || begun_ >= total_ || waiting_.size() + starting_ < ahead_;
+      return ending_ || failure_ || (begun_ < total_ && waiting_.size() + starting_ < ahead_);
     });
-    if (ending_ || failure_ || begun_ >= total_) return;
+    if (ending_ || failure_) return;
     ++begun_;
     ++starting_;
     held.unlock();
@@ -55,7 +52,6 @@ void WorkerStarter::start_workers() {
     --starting_;
     if (failed) {
       failure_ = failed;
-      room_.notify_all();  // the other starters stop too
     } else {
       waiting_.push_back(std::move(worker));
     }

@@ -5,7 +5,11 @@
 // A worker is the same whatever its module until it is handed its job, so a
 // few are kept ready: each started as ever (closed supervisor, identity of
 // its own, job object, only its own handles), then waiting on its request
-// pipe, where no module's code has run yet.
+// pipe, where no module's code has run yet. One thread starts them, one at
+// a time: around its fork Wine holds the new process's descriptors (its
+// standard handles' and its server connection) open to inheriting, and two
+// starts at once handed each other's to their workers, a module reaching
+// its sibling's pipes.
 #pragma once
 
 #include <windows.h>
@@ -16,7 +20,6 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 #include "host/isolation/handle.h"
 #include "host/isolation/worker_process.h"
@@ -26,9 +29,9 @@ namespace gauge_host {
 class WorkerStarter {
  public:
   // Starts at most `total` workers in all, keeping up to `ahead` ready, from
-  // `threads` threads of its own (each closed to workers, as every thread
-  // of the supervisor is).
-  WorkerStarter(const WorkerLimits& limits, std::size_t total, unsigned ahead, unsigned threads);
+  // a thread of its own (closed to workers, as every thread of the
+  // supervisor is).
+  WorkerStarter(const WorkerLimits& limits, std::size_t total, unsigned ahead);
   // Stops its threads and ends the workers nobody took.
   ~WorkerStarter();
   WorkerStarter(const WorkerStarter&) = delete;
@@ -55,7 +58,7 @@ class WorkerStarter {
   std::exception_ptr failure_;
   bool ending_ = false;
   Handle ready_;
-  std::vector<Handle> threads_;
+  Handle thread_;
 };
 
 }  // namespace gauge_host
