@@ -197,5 +197,20 @@ for signal in INT TERM; do
 done
 set +m
 
+# The launcher's own lines name a path as the program prints one: with its
+# controls written out (a name that drives the terminal would otherwise
+# reach it in the lines that say an output could not be taken out).
+source <(sed -n '/^printable() {/,/^}/p' "$root/scripts/gauge-host")
+names=(
+  $'out\n.png|out\\n.png'
+  $'\x1b[2J.png|\\x1b[2J.png'
+  $'tab\there|tab\\there'
+  $'c1\xc2\x9b.png|c1\\u009b.png'
+  $'caf\xc3\xa9 ok.png|caf\xc3\xa9 ok.png'
+)
+for row in "${names[@]}"; do
+  [ "$(printable "${row%%|*}")" = "${row#*|}" ] || fail "the launcher prints '${row#*|}' as '$(printable "${row%%|*}")'"
+done
+
 [ "$failures" -eq 0 ] && echo "launcher: ${#rows[@]} layouts through every writing verb; names as modules; interrupts end the run cleanly"
 exit $((failures > 0))
