@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 
 #include "host/cli/module_jobs.h"
@@ -16,8 +17,9 @@ const std::string& help() {
       "Loads the module as the host does and prints its linkage, gauge header,\n"
       "element tree and mouse areas as JSON. Addresses are offsets from the\n"
       "image base (RVAs). Each click area lists the events its callback fires.\n"
-      "With several modules, prints a JSON array of those that answered and one\n"
-      "line on stderr for each that did not.\n";
+      "With several modules, prints a JSON array of those that answered, one\n"
+      "line on stderr for each that did not, and a closing tally there: modules\n"
+      "described and refused, and the time taken.\n";
   return text;
 }
 
@@ -31,12 +33,15 @@ int describe_modules(const VerbOptions& options) {
   const bool several = jobs.size() > 1;
   int code = exit_sound;
   bool first = true;
+  std::size_t refused = 0;
+  const auto began = std::chrono::steady_clock::now();
   if (several) std::fputs("[\n", stdout);
   run_module_jobs(jobs, options.isolation, [&](std::size_t index, JobOutcome& outcome) {
     const std::string& module = jobs[index].module;
     const auto result = result_of<Description>("describe", module, outcome);
     if (const Failure* failure = std::get_if<Failure>(&result)) {
       code = worst(code, print_failure(*failure));
+      ++refused;
       return;
     }
     if (several && !first) std::fputs(",\n", stdout);
@@ -44,7 +49,13 @@ int describe_modules(const VerbOptions& options) {
     std::fflush(stdout);
     first = false;
   });
-  if (several) std::fputs("]\n", stdout);
+  if (several) {
+    std::fputs("]\n", stdout);
+    std::fflush(stdout);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::fprintf(stderr, "gauge-host describe: %zu modules in %.1f s: %zu described, %zu refused\n", jobs.size(), seconds,
+                 jobs.size() - refused, refused);
+  }
   return code;
 }
 

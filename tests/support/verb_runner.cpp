@@ -43,15 +43,18 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 Tallied split_tally(const std::string& err) {
-  static const std::regex tally("gauge-host check: [0-9]+ modules? in ([0-9]+\\.[0-9]) s: [0-9]+ ok, [0-9]+ with notes, "
-                                "[0-9]+ with faults, [0-9]+ crashed or hung(, [0-9]+ findings? allowed)?\r?\n$");
+  static const std::regex tally(
+      "gauge-host (?:check: [0-9]+ modules? in ([0-9]+\\.[0-9]) s: [0-9]+ ok, [0-9]+ with notes, [0-9]+ with faults, "
+      "[0-9]+ crashed or hung(?:, [0-9]+ findings? allowed)?|describe: [0-9]+ modules in ([0-9]+\\.[0-9]) s: [0-9]+ "
+      "described, [0-9]+ refused)\r?\n$");
   const std::size_t start = err.size() > 1 ? err.rfind('\n', err.size() - 2) : std::string::npos;
   const std::size_t from = start == std::string::npos ? 0 : start + 1;
   std::smatch match;
   const std::string last = err.substr(from);
   if (!std::regex_match(last, match, tally)) return {err, ""};
-  std::string line = last.substr(0, static_cast<std::size_t>(match.position(1))) + "T" +
-                     last.substr(static_cast<std::size_t>(match.position(1) + match.length(1)));
+  const int time = match[1].matched ? 1 : 2;
+  std::string line = last.substr(0, static_cast<std::size_t>(match.position(time))) + "T" +
+                     last.substr(static_cast<std::size_t>(match.position(time) + match.length(time)));
   while (line.ends_with('\n') || line.ends_with('\r')) line.pop_back();
   return {err.substr(0, from), line};
 }

@@ -37,10 +37,10 @@ std::vector<std::string> lines_of(const std::string& text, const std::string& mo
 // be mapped at another base in each process (Wine 10 does so).
 std::vector<std::string> wherever_mapped(std::vector<std::string> lines);
 
-// check's standard error split into its closing tally (its last line, the
-// time taken written "T s" so that two runs compare, without its line end)
-// and what came before.
-// `tally` is empty when the last line is no tally.
+// The standard error of check or describe split into its closing tally
+// (its last line, the time taken written "T s" so that two runs compare,
+// without its line end) and what came before; `tally` is empty when the
+// last line is no tally.
 struct Tallied {
   std::string before;
   std::string tally;

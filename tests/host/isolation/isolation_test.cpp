@@ -184,7 +184,8 @@ TEST(Isolation, AnswersOfManyEmptyListsFromEveryWorkerAtOnceAreTooLargeAndTheRun
   ASSERT_TRUE(described.is_array()) << run.out.substr(0, 400) << run.err;
   ASSERT_EQ(described.size(), 2u);
   for (const auto& module : described) EXPECT_EQ(module.value("module", ""), sound);
-  EXPECT_EQ(lines(run.err), std::vector<std::string>(8, "gauge-host: " + flood +
+  EXPECT_EQ(split_tally(run.err).tally, "gauge-host describe: 10 modules in T s: 2 described, 8 refused");
+  EXPECT_EQ(lines(split_tally(run.err).before), std::vector<std::string>(8, "gauge-host: " + flood +
                                                             ": made the host's answer larger than it takes in the "
                                                             "host's own work on it; stopped"))
       << run.err;
@@ -220,7 +221,7 @@ TEST(Isolation, ASoundModuleAfterAHostileOneReportsWhatItReportsAlone) {
       ASSERT_TRUE(both.is_array() && twice.is_array()) << after.out;
       ASSERT_EQ(both.size(), 1u);
       EXPECT_EQ(both[0], twice[0]);
-      EXPECT_EQ(lines(after.err).size(), 1u) << after.err;
+      EXPECT_EQ(lines(split_tally(after.err).before).size(), 1u) << after.err;
     }
   }
 }
@@ -259,7 +260,9 @@ TEST(Isolation, DescribeOfSeveralGivesWholeJsonForThoseThatAnsweredAndALineForEa
   const auto described = nlohmann::json::parse(run.out, nullptr, false);
   ASSERT_TRUE(described.is_array()) << run.out;
   EXPECT_EQ(described.size(), 2u);
-  const auto errors = lines(run.err);
+  const Tallied err = split_tally(run.err);
+  EXPECT_EQ(err.tally, "gauge-host describe: 4 modules in T s: 2 described, 2 refused");
+  const auto errors = lines(err.before);
   ASSERT_EQ(errors.size(), 2u) << run.err;
   EXPECT_TRUE(errors[0].starts_with("gauge-host: " + std::string(MODULE_kel_hostile_entry_exit) + ": ended"));
   EXPECT_TRUE(errors[1].starts_with("gauge-host: " + std::string(MODULE_kel_hostile_click_crash) + ": crashed"));

@@ -84,10 +84,11 @@ TEST(Verdicts, AWorkerAndTheProgramsOwnProcessFindTheSame) {
   const ProgramResult described = run_host_lines(describe), described_here = run_host_lines(describe_here);
   EXPECT_EQ(described.exit_code, 3u);
   EXPECT_EQ(described.out, described_here.out);
-  EXPECT_EQ(described.err, described_here.err);
-  EXPECT_EQ(described.err, "gauge-host: " + std::string(MODULE_kel_reach_table) +
-                               ": changed the host's service table, which the host has put back; its answer does "
-                               "not count\n");
+  EXPECT_EQ(split_tally(described.err).before, split_tally(described_here.err).before);
+  EXPECT_EQ(split_tally(described.err).before,
+            "gauge-host: " + std::string(MODULE_kel_reach_table) +
+                ": changed the host's service table, which the host has put back; its answer does not count\n");
+  EXPECT_EQ(split_tally(described.err).tally, "gauge-host describe: 2 modules in T s: 1 described, 1 refused");
 }
 
 // 40 findings of 64 KiB each: each cut at 4 KiB, the module's report at 64

@@ -103,7 +103,11 @@ void expect_check_lines(const std::string& out, const std::vector<std::string>& 
 // the module it names, or of every module when it names none.
 void expect_describe_output(const ProgramResult& run, const std::vector<std::string>& paths,
                             const std::vector<Mutant>& mutants, int& refused) {
-  const auto errors = split_lines(run.err);
+  const Tallied err = split_tally(run.err);
+  EXPECT_EQ(err.tally, "gauge-host describe: " + std::to_string(paths.size()) + " modules in T s: " +
+                           std::to_string(paths.size() - split_lines(err.before).size()) + " described, " +
+                           std::to_string(split_lines(err.before).size()) + " refused");
+  const auto errors = split_lines(err.before);
   refused += static_cast<int>(errors.size());
   for (const std::string& line : errors) {
     const auto named = std::find_if(paths.begin(), paths.end(), [&](const std::string& p) {
@@ -211,7 +215,7 @@ TEST(HostMutation, EveryUndamagedModuleChecksAndDescribesCleanly) {
   arguments.insert(arguments.end(), paths.begin(), paths.end());
   const ProgramResult run = run_host(arguments);
   EXPECT_EQ(run.exit_code, 0u) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(split_tally(run.err).before, "");
   const auto described = nlohmann::json::parse(run.out, nullptr, false);
   ASSERT_TRUE(described.is_array());
   ASSERT_EQ(described.size(), paths.size());
