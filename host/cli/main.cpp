@@ -25,7 +25,7 @@
 namespace {
 
 void usage(std::FILE* out) {
-  std::fputs("usage: gauge-host VERB [ARGS...]   (gauge-host VERB --help for each)\n"
+  std::fputs("usage: gauge-host VERB [ARGS...]   (gauge-host help VERB for each)\n"
              "       gauge-host --version\n\nverbs:\n",
              out);
   for (const auto* verb : gauge_host::cli::verbs()) std::fprintf(out, "  %-10s %s\n", verb->name, verb->summary);
