@@ -13,45 +13,9 @@
 #include <string>
 #include <string_view>
 
-namespace gauge_host {
+#include "host/reports/finding_id.h"
 
-enum class FindingId : std::uint32_t {
-  module_refused,
-  import_unresolved,
-  tls_callback,
-  gauge_name,
-  header_version,
-  gauge_width,
-  bitmap_missing,
-  bitmap_malformed,
-  image_flags,
-  icon_selection_mode,
-  icon_picture_count,
-  needle_pivot_outside,
-  root_not_at_origin,
-  no_value_callback,
-  no_vertical_callback,
-  needle_map_empty,
-  needle_map_value,
-  needle_map_on_pivot,
-  needle_map_order,
-  no_tooltip,
-  click_area_no_callback,
-  click_area_no_flags,
-  click_area_empty,
-  click_area_off_gauge,
-  click_area_past_edge,
-  no_version_block,
-  version_block_malformed,
-  drawing_failed,
-  host_failure,
-  stress_crash,
-  stress_hang,
-  stress_bad_host_call,
-  stress_state,
-  stress_cut_short,
-  more_findings,
-};
+namespace gauge_host {
 
 enum class Level : std::uint32_t { fault, note };
 
