@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "host/model/printable_text.h"
 #include "host/reports/finding.h"
@@ -38,28 +40,45 @@ void cut_text(std::string& text) {
 }  // namespace
 
 void bound_report(ModuleCheck& check) {
-  std::size_t printed = 0, kept = 0, bytes = 0;
   // What a line holds besides its text: the path, the level, the id.
   const std::size_t head = printable(check.module).size() + 16;
-  for (; kept < check.findings.size(); ++kept) {
-    CheckFinding& f = check.findings[kept];
+  const auto line_of = [&](const CheckFinding& f) { return head + f.id.size() + printable(f.text).size(); };
+  // How the run ended is said whatever the module sent before it: its room
+  // is kept first.
+  std::vector<CheckFinding> closing;
+  std::vector<CheckFinding> sent;
+  std::size_t printed = 0;
+  for (CheckFinding& f : check.findings) {
+    if (!f.closing) {
+      sent.push_back(std::move(f));
+      continue;
+    }
+    cut_text(f.text);
+    printed += line_of(f);
+    closing.push_back(std::move(f));
+  }
+  std::size_t kept = 0, bytes = 0;
+  for (; kept < sent.size(); ++kept) {
+    CheckFinding& f = sent[kept];
     const std::size_t whole = f.text.size();
     cut_text(f.text);
-    const std::size_t line = head + f.id.size() + printable(f.text).size();
+    const std::size_t line = line_of(f);
     if (printed + line > most_module_bytes) {
       bytes = whole;
       break;
     }
     printed += line;
   }
-  if (kept == check.findings.size()) return;
-  for (std::size_t i = kept + 1; i < check.findings.size(); ++i) bytes += check.findings[i].text.size();
-  const std::size_t left_out = check.findings.size() - kept;
-  check.findings.resize(kept);
-  check.findings.push_back({std::string(kind_of(FindingId::more_findings).name), Level::note, "",
-                            std::to_string(left_out) + " more findings (" + std::to_string(bytes) +
-                                " bytes of text) past the " + std::to_string(most_module_bytes >> 10) +
-                                " KiB one module's report holds, not shown"});
+  const std::size_t left_out = sent.size() - kept;
+  for (std::size_t i = kept + 1; i < sent.size(); ++i) bytes += sent[i].text.size();
+  sent.resize(kept);
+  check.findings = std::move(sent);
+  if (left_out > 0)
+    check.findings.push_back({std::string(kind_of(FindingId::more_findings).name), Level::note, "",
+                              std::to_string(left_out) + " more findings (" + std::to_string(bytes) +
+                                  " bytes of text) past the " + std::to_string(most_module_bytes >> 10) +
+                                  " KiB one module's report holds, not shown"});
+  for (CheckFinding& f : closing) check.findings.push_back(std::move(f));
 }
 
 }  // namespace gauge_host::cli

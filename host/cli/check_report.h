@@ -19,6 +19,7 @@ struct CheckFinding {
   std::string text;   // as made: the module's own words in it not yet escaped
   bool allowed = false;  // --allow names it for this module: shown, marked, not counted
   bool fails = false;    // it fails the run: a fault, or a note under --strict, not allowed
+  bool closing = false;  // the host's own word on how the module's run ended: never left out of a report
 };
 
 enum class Verdict { ok, notes, faults };

@@ -323,6 +323,7 @@ void add_running(ModuleCheck& check, const JobOutcome& outcome) {
     const ModuleEnd& end = *outcome.end;
     check.findings.push_back(
         {end_finding_id(end), Level::fault, end_has_stage(end) ? stage_id(end.stage.stage) : "", end_text(end)});
+    check.findings.back().closing = true;
     check.stop_code = exit_code_of(end);
   } else if (forged != outcome.answer.findings.end()) {
     ModuleEnd malformed;
@@ -330,14 +331,17 @@ void add_running(ModuleCheck& check, const JobOutcome& outcome) {
     check.findings.push_back({end_finding_id(malformed), Level::fault, "",
                               "its worker sent a finding " + std::string(kind_of(forged->id).name) +
                                   ", which only the host's reading of the file makes; its answer does not count"});
+    check.findings.back().closing = true;
     check.stop_code = exit_code_of(malformed);
   } else if (outcome.answer.error && outcome.answer.complete) {
     // The worker's own refusal, such as a worker that could not be confined.
     check.findings.push_back(
         {std::string(kind_of(FindingId::host_failure).name), Level::fault, "", outcome.answer.error->text});
+    check.findings.back().closing = true;
   } else if (!outcome.answer.complete || outcome.answer.error) {
     check.findings.push_back({std::string(kind_of(FindingId::host_failure).name), Level::fault, "",
                               "its worker's answer is malformed"});
+    check.findings.back().closing = true;
     check.stop_code = exit_fault;
   }
 }

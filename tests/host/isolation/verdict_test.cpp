@@ -133,4 +133,17 @@ TEST(Verdicts, OneModulesReportIsBoundedInEveryFormat) {
   EXPECT_EQ(lines(xpath_value(xml, "string(//failure)")).size(), shown);
 }
 
+// However much a module sent first, how its run ended is said last, whole.
+TEST(Verdicts, AModulesEndIsReportedPastItsBoundedFindings) {
+  const std::string flood = MODULE_kel_hostile_flood_text_crash;
+  const ProgramResult text = run_host_lines({"check", flood, sound});
+  EXPECT_EQ(text.exit_code, 3u) << text.err;
+  const auto found = lines_of(text.out, flood);
+  ASSERT_GT(found.size(), 2u);
+  EXPECT_TRUE(found[found.size() - 2].starts_with(flood + ": note: more-findings: ")) << found[found.size() - 2];
+  EXPECT_TRUE(found.back().starts_with(flood + ": fault: crash-in-click-area: crashed in the callback of click area 1"))
+      << found.back();
+  EXPECT_EQ(lines_of(text.out, sound), std::vector<std::string>{sound + ": ok"});
+}
+
 }  // namespace
