@@ -25,7 +25,8 @@ timed() {
     exit 1
   fi
   end=$(now)
-  for ((w = 0; w < 100 && ! -s $first; w++)); do sleep 0.01; done
+  for ((w = 0; w < 100; w++)); do [ -s "$first" ] && break; sleep 0.01; done
+  [ -s "$first" ] || { echo "launcher bench: $* printed nothing" >&2; exit 1; }
   echo "$(seconds $(($(cat -- "$first") - start))) $(seconds $((end - start)))"
 }
 
