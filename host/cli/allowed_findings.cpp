@@ -11,14 +11,6 @@ namespace gauge_host::cli {
 
 namespace {
 
-// Ids whose finding means the module was not checked, or that its code
-// crashed or hung: allowing them would let a run pass on modules nobody
-// looked at, or on a crash.
-bool never_allowed(FindingId id) {
-  return id == FindingId::module_refused || id == FindingId::host_failure || id == FindingId::stress_crash ||
-         id == FindingId::stress_hang || id == FindingId::stress_bad_host_call;
-}
-
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
@@ -42,7 +34,7 @@ Allowance parse_allowance(const std::string& text) {
   if (kind == finding_kinds.end())
     throw UsageError("--allow " + shown + ": '" + printable(allowance.id) +
                      "' is no finding id (check --help lists them)");
-  if (never_allowed(kind->id))
+  if (kind->allowable == Allowable::never)
     throw UsageError("--allow " + shown + ": " + allowance.id +
                      " means the module was not checked or its code crashed or hung, which no run may pass over");
   return allowance;

@@ -14,6 +14,7 @@
 #include "host/cli/check_documents.h"
 #include "host/cli/check_report.h"
 #include "host/cli/check_run.h"
+#include "host/cli/finding_list.h"
 #include "host/cli/module_jobs.h"
 #include "host/cli/module_patterns.h"
 #include "host/cli/progress_line.h"
@@ -40,6 +41,7 @@ constexpr const char* help_head =
     "         [--quiet] [--strict] [--allow ID[=MODULE]] [--allow-file FILE]\n"
     "         [--format json] [--junit FILE [--junit-suite NAME]]\n"
     "         [--stress N [--seed S] | --stress-replay LIFE] [--stress-time SECONDS]\n"
+    "       gauge-host check --list\n"
     "Checks each module for everything the host relies on: records readable and\n"
     "in range, every element's bitmaps present and decodable, a picture for every\n"
     "icon count, needle maps in ascending order, every click area on the gauge,\n"
@@ -64,6 +66,8 @@ constexpr const char* help_head =
     "a fault.\n"
     "  FOLDER           the modules (.gau files) in it, as FOLDER/*.gau gives them\n"
     "  --recursive, -r  a FOLDER's subfolders too\n"
+    "  --list           every finding id below with what it means and what to do;\n"
+    "                   checks nothing\n"
     "  --quiet, -q      only the lines that fail the run, then the tally\n"
     "  --strict         a note fails the run as a fault does (exit 1)\n"
     "  --allow ID[=MODULE]  the finding ID is expected (in MODULE only: a file name,\n"
@@ -110,26 +114,7 @@ constexpr const char* help_head =
     "Finding ids:\n";
 
 const std::string& help() {
-  static const std::string text = [] {
-    std::string t = help_head;
-    for (const FindingKind& kind : finding_kinds) {
-      char line[240];
-      std::snprintf(line, sizeof line, "  %-24s %-5s %s\n", std::string(kind.name).c_str(), level_name(kind.level),
-                    std::string(kind.meaning).c_str());
-      t += line;
-    }
-    t += "  KIND-in-STAGE            fault a module's code did not come back: KIND is\n"
-         "                                 crash, stack-overflow, exit (it ended the process),\n"
-         "                                 hang (past the time limit) or bad-host-call; STAGE\n"
-         "                                 is entry-routine, reading, life-cycle-entry,\n"
-         "                                 service-handler, value-callback, drawing,\n"
-         "                                 click-area, unloading or host\n"
-         "  memory-limit             fault the module's code used more memory than a worker may\n"
-         "  answer-malformed         fault the module's worker answered what is no answer\n"
-         "  answer-too-large         fault the module made its worker's answer larger than\n"
-         "                                 the host takes\n";
-    return t;
-  }();
+  static const std::string text = std::string(help_head) + finding_help_rows();
   return text;
 }
 
@@ -234,6 +219,10 @@ std::string progress_text(std::size_t done, std::size_t all) {
 }
 
 int check(const VerbOptions& options) {
+  if (options.list) {
+    std::fputs(finding_list().c_str(), stdout);
+    return exit_sound;
+  }
   expect_arguments(options.positional, {"MODULE.gau"}, true);
   const std::vector<std::string> modules = modules_of(options);
   run_of_modules(modules);  // what an interrupt names as reported and not

@@ -53,7 +53,7 @@ std::string run_plan(const Arguments& arguments, const std::vector<VerbGrammar>&
     add(plan, "usage", usage_line(verb->name, error.what()));
     return plan;
   }
-  if (options.help) return as_given(arguments);
+  if (options.help || options.list) return as_given(arguments);
 
   std::string plan;
   add(plan, "argument", verb->name);

@@ -235,6 +235,8 @@ struct OptionRow {
 const OptionRow option_table[] = {
     {"--help", "-h", false, false, [](const AcceptedOptions&) { return true; }, Names::nothing,
      [](VerbOptions& o, const std::string&) { o.help = true; }},
+    {"--list", nullptr, false, false, [](const AcceptedOptions& a) { return a.judging; }, Names::nothing,
+     [](VerbOptions& o, const std::string&) { o.list = true; }},
     {"--set", nullptr, true, true, [](const AcceptedOptions& a) { return a.set; }, Names::nothing,
      [](VerbOptions& o, const std::string& v) { o.sets.push_back(parse_set(v)); }},
     {"-o", "--output", true, false, [](const AcceptedOptions& a) { return a.output != Output::none; }, Names::output,
@@ -377,7 +379,7 @@ VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accep
   check_stress(options.stress);
   if ((accepted.module_arguments == ModuleArguments::first || accepted.module_arguments == ModuleArguments::all ||
        accepted.module_arguments == ModuleArguments::modules_or_folders) &&
-      !options.help) {
+      !options.help && !options.list) {
     std::vector<std::string> expanded;
     for (std::size_t i = 0; i < options.positional.size(); ++i) {
       const std::string& a = options.positional[i];
@@ -390,7 +392,10 @@ VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accep
     }
     options.positional = std::move(expanded);
   }
-  if (accepted.module_arguments != ModuleArguments::none && !options.help && options.positional.empty())
+  if (options.list && !options.help && !options.positional.empty())
+    throw UsageError("--list lists the finding ids and checks no module: give it alone");
+  if (accepted.module_arguments != ModuleArguments::none && !options.help && !options.list &&
+      options.positional.empty())
     refuse_swallowed_module(options, accepted);
   return options;
 }

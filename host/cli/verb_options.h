@@ -1,8 +1,8 @@
 // The options the gauge host's verbs share: --set ID=VALUE, -o PATH,
 // --action, --format FORMAT, --junit FILE, --time-limit SECONDS,
-// --memory-limit MIB, --in-process, --help, and positional arguments, each
-// one row of the option table in verb_options.cpp. Anything else is refused
-// with one line saying what was wrong.
+// --memory-limit MIB, --in-process, --help, check's --list and positional
+// arguments, each one row of the option table in verb_options.cpp.
+// Anything else is refused with one line saying what was wrong.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +43,7 @@ struct StressOptions {
 
 struct VerbOptions {
   bool help = false;
+  bool list = false;  // check --list: every finding id with what it means and what to do
   std::vector<std::string> positional;
   std::vector<std::pair<std::uint32_t, double>> sets;
   std::optional<std::string> output;
@@ -77,7 +78,7 @@ struct AcceptedOptions {
   bool action = false;
   bool reports = false;  // --format, --junit and --junit-suite
   bool stress = false;   // --stress, --seed, --stress-time, --stress-replay
-  bool judging = false;  // check's --quiet, --strict, --allow, --allow-file and --recursive
+  bool judging = false;  // check's --quiet, --strict, --allow, --allow-file, --recursive and --list
   bool modules = true;  // loads modules: --time-limit, --memory-limit, --in-process and --jobs
 };
 

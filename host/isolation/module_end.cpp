@@ -6,6 +6,7 @@
 
 #include "host/model/exit_codes.h"
 #include "host/model/hex_text.h"
+#include "host/reports/finding.h"
 #include "host/simulation/mouse_actions.h"
 
 namespace gauge_host {
@@ -125,12 +126,12 @@ std::string end_line(const std::string* module, const ModuleEnd& end) {
 }
 
 std::string end_finding_id(const ModuleEnd& end) {
-  const char* kind = kind_id(end.kind);
-  return kind != nullptr                           ? std::string(kind) + "-in-" + stage_id(end.stage.stage)
-         : end.kind == EndKind::memory_limit     ? "memory-limit"
-         : end.kind == EndKind::answer_malformed ? "answer-malformed"
-         : end.kind == EndKind::table_changed    ? "service-table-changed"
-                                                 : "answer-too-large";
+  if (const char* kind = kind_id(end.kind)) return std::string(kind) + "-in-" + stage_id(end.stage.stage);
+  const FindingId id = end.kind == EndKind::memory_limit       ? FindingId::memory_limit
+                       : end.kind == EndKind::answer_malformed ? FindingId::answer_malformed
+                       : end.kind == EndKind::table_changed    ? FindingId::service_table_changed
+                                                               : FindingId::answer_too_large;
+  return std::string(kind_of(id).name);
 }
 
 bool end_has_stage(const ModuleEnd& end) { return kind_id(end.kind) != nullptr; }

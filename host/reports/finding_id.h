@@ -38,6 +38,13 @@ enum class FindingId : std::uint32_t {
   version_block_malformed,
   drawing_failed,
   host_failure,
+  // How a module's code ended when it did not come back; the supervisor
+  // makes these from the worker's end, never a worker.
+  code_did_not_return,
+  memory_limit,
+  answer_malformed,
+  answer_too_large,
+  service_table_changed,
   stress_crash,
   stress_hang,
   stress_bad_host_call,
