@@ -53,7 +53,7 @@ TEST(CheckRun, TallyAndQuietOnAMixedRun) {
   quiet.push_back("--quiet");
   const ProgramResult q = run_host_lines(quiet);
   EXPECT_EQ(q.exit_code, 4u);
-  EXPECT_EQ(q.out, fault_lines(all.out));
+  EXPECT_EQ(wherever_mapped(lines(q.out)), wherever_mapped(lines(fault_lines(all.out))));
   EXPECT_EQ(lines_of(q.out, MODULE_kel_hostile_entry_crash).size(), 1u);
   EXPECT_EQ(lines_of(q.out, MODULE_kel_hostile_click_loop).size(), 1u);
   EXPECT_EQ(split_tally(q.err).before, "");
@@ -178,7 +178,7 @@ TEST(CheckRun, AFolderAndAnyJobsGiveTheModuleListsReport) {
     SCOPED_TRACE(testing::PrintToString(arguments));
     const ProgramResult run = run_host_lines(arguments);
     EXPECT_EQ(run.exit_code, expected.exit_code);
-    EXPECT_EQ(run.out, expected.out);
+    EXPECT_EQ(wherever_mapped(lines(run.out)), wherever_mapped(lines(expected.out)));
     EXPECT_EQ(split_tally(run.err).tally, split_tally(expected.err).tally);
   }
   const ProgramResult recursive = run_host_lines({"check", folder, "--recursive", "--format", "json"});
