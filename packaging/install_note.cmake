@@ -175,7 +175,9 @@ prefix ("wine: created the configuration directory", "fixme:", "err:"),
 which say nothing about the modules. Every other verb runs the same way
 (wine tools/gauge-host.exe render kel_tach_port.gau --set 390=2000 -o
 tach.png). The "--" keeps a file whose name starts with "-" a module, not
-an option.
+an option. Debian 13's Wine 10 does not start at all while TMPDIR is set
+(it aborts with "free(): invalid pointer"): there, start it with
+env -u TMPDIR before the lines above.
 
 Under Wine the modules' code can reach the whole machine with this user's
 rights. The project's source has a launcher for Linux, scripts/gauge-host,

@@ -123,7 +123,7 @@ checked=$(cd "$root" && "$wine_run" "$prefix" "$host" check ./*.gau </dev/null) 
 lines=$(grep -E '^  WINEDEBUG=-all w' <<<"$note" | sed 's/^  //')
 [ "$(wc -l <<<"$lines")" -eq 2 ] || fail "INSTALL.txt does not give the two lines that run the gauge host under Wine"
 fresh=$scratch/fresh-prefix
-quiet=$(cd "$root" && WINEPREFIX=$fresh bash -c "$lines" 2>"$scratch/wine-said" </dev/null) ||
+quiet=$(cd "$root" && env -u TMPDIR WINEPREFIX="$fresh" bash -c "$lines" 2>"$scratch/wine-said" </dev/null) ||
   fail "INSTALL.txt's Wine lines failed: $(head -c 400 "$scratch/wine-said")"
 # Standard error holds check's closing tally and nothing of Wine's.
 grep -q '^gauge-host check: [0-9]* modules in ' "$scratch/wine-said" || fail "INSTALL.txt's check printed no closing tally"
