@@ -46,11 +46,36 @@ std::uint32_t first_click_area_rva() {
   throw std::runtime_error("the drawing fixture has no click area");
 }
 
+// The base relocation of the dword at `rva` made a no-op entry: a null
+// address is never relocated, and a loader that maps the module elsewhere
+// than its preferred base (Wine 10 does) would add the difference to it.
+void drop_relocation(PeFile& pe, std::uint32_t rva) {
+  constexpr std::size_t base_relocations = 5;
+  if (pe.directories.size() <= base_relocations) return;
+  const auto [start, size] = pe.directories[base_relocations];
+  for (std::uint32_t block = start; block + 8 <= start + size;) {
+    const std::uint32_t page = pe.u32_at_rva(block), length = pe.u32_at_rva(block + 4);
+    if (length < 8) return;
+    for (std::uint32_t at = block + 8; at + 2 <= block + length; at += 2) {
+      const std::size_t offset = pe.file_offset(at);
+      const std::uint16_t entry = static_cast<std::uint16_t>(pe.bytes.at(offset) | pe.bytes.at(offset + 1) << 8);
+      if (entry >> 12 == 3 /* the whole dword */ && page + (entry & 0xFFF) == rva) {
+        pe.bytes[offset] = 0;
+        pe.bytes[offset + 1] = 0;
+      }
+    }
+    block += length;
+  }
+}
+
 // A copy of the sound fixture named NAME.gau with the dwords at the given
 // RVAs changed.
 std::string patched(const std::string& name, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& dwords) {
   PeFile pe = PeFile::read(MODULE_kel_drawing);
-  for (const auto& [rva, value] : dwords) pe.put_u32_at_rva(rva, value);
+  for (const auto& [rva, value] : dwords) {
+    pe.put_u32_at_rva(rva, value);
+    if (value == 0) drop_relocation(pe, rva);
+  }
   return write_module(name, pe.bytes);
 }
 
