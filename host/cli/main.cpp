@@ -17,7 +17,6 @@
 #include "host/isolation/module_end.h"
 #include "host/isolation/worker.h"
 #include "host/model/printable_text.h"
-#include "host/isolation/crash_report.h"
 #include "host/model/exit_codes.h"
 #include "host/model/host_error.h"
 #include "host/reports/preview_writer.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "host/isolation/contained_token.h"
+#include "host/isolation/contained_identity.h"
 #include "host/isolation/handle.h"
 
 namespace gauge_host {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/isolation/closed_to_workers.h"
-#include "host/isolation/contained_token.h"
+#include "host/isolation/contained_identity.h"
 #include "host/isolation/worker.h"
 #include "host/model/exit_codes.h"
 #include "host/model/host_error.h"

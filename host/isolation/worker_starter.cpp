@@ -1,7 +1,7 @@
 #include "host/isolation/worker_starter.h"
 
 #include "host/isolation/closed_to_workers.h"
-#include "host/isolation/contained_token.h"
+#include "host/isolation/contained_identity.h"
 
 namespace gauge_host {
 

@@ -1,5 +1,5 @@
 #define _CRT_RAND_S  // rand_s, for each worker's own SID
-#include "host/isolation/contained_token.h"
+#include "host/isolation/contained_identity.h"
 
 #include <sddl.h>
 
