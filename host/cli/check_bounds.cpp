@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/model/printable_text.h"
-#include "host/reports/finding.h"
+#include "host/check/finding.h"
 
 namespace gauge_host::cli {
 namespace {

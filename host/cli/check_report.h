@@ -8,7 +8,7 @@
 
 #include "host/cli/allowed_findings.h"
 #include "host/isolation/supervisor.h"
-#include "host/reports/finding.h"
+#include "host/check/finding.h"
 
 namespace gauge_host::cli {
 

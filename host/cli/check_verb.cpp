@@ -29,7 +29,7 @@
 #include "host/isolation/held_modules.h"
 #include "host/isolation/interrupts.h"
 #include "host/isolation/module_end.h"
-#include "host/reports/gauge_check.h"
+#include "host/check/gauge_check.h"
 #include "host/reports/output_file.h"
 
 namespace gauge_host::cli {

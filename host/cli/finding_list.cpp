@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "host/reports/finding.h"
+#include "host/check/finding.h"
 
 namespace gauge_host::cli {
 

@@ -15,7 +15,7 @@
 #include "host/isolation/codec.h"
 #include "host/isolation/module_end.h"
 #include "host/model/exit_codes.h"
-#include "host/reports/finding.h"
+#include "host/check/finding.h"
 #include "host/reports/stress_run.h"
 #include "host/simulation/life_shrink.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/reports/finding.h"
+#include "host/check/finding.h"
 
 namespace gauge_host {
 

@@ -6,7 +6,7 @@
 
 #include "host/model/exit_codes.h"
 #include "host/model/hex_text.h"
-#include "host/reports/finding.h"
+#include "host/check/finding.h"
 #include "host/simulation/mouse_actions.h"
 
 namespace gauge_host {

@@ -1,7 +1,4 @@
 # The reports layer's portable part, which the native fuzz build compiles
-# too: the checks of a gauge's records, over any source of them, and the
-# pictures of a worker's answer.
+# too: the pictures of a worker's answer.
 set(host_reports_portable_sources
-  ${CMAKE_CURRENT_LIST_DIR}/record_check.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/picture_record.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/gauge_names.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/picture_record.cpp)

@@ -13,7 +13,7 @@
 #include "host/loading/module_bytes.h"
 #include "host/loading/module_resources.h"
 #include "host/model/host_error.h"
-#include "host/reports/record_check.h"
+#include "host/check/record_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {

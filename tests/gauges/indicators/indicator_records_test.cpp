@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "host/reports/gauge_check.h"
+#include "host/check/gauge_check.h"
 #include "host/loading/loaded_gauge.h"
 #include "tests/gauges/indicators/indicator_rows.h"
 #include "tests/support/same_bits.h"

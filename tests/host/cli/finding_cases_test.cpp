@@ -14,7 +14,7 @@
 
 #include "host/loading/file_gauge.h"
 #include "host/model/gauge_model.h"
-#include "host/reports/finding.h"
+#include "host/check/finding.h"
 #include "runtime/records.h"
 #include "tests/support/pe_file.h"
 #include "tests/support/scratch.h"

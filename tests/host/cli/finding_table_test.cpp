@@ -8,7 +8,7 @@
 #include <regex>
 #include <sstream>
 
-#include "host/reports/finding.h"
+#include "host/check/finding.h"
 #include "tests/support/verb_runner.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "runtime/module_interface.h"
 #include "host/loading/loaded_gauge.h"
-#include "host/reports/gauge_check.h"
+#include "host/check/gauge_check.h"
 #include "host/reports/preview_states.h"
 #include "tests/support/png_file.h"
 #include "tests/support/verb_runner.h"

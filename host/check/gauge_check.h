@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/reports/file_check.h"
-#include "host/reports/finding.h"
+#include "host/check/file_check.h"
+#include "host/check/finding.h"
 
 namespace gauge_host {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "host/reports/finding.h"
+#include "host/check/finding.h"
 
 namespace gauge_host {
 

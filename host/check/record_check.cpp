@@ -1,4 +1,4 @@
-#include "host/reports/record_check.h"
+#include "host/check/record_check.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include "host/draw/picture.h"
 #include "host/model/host_error.h"
-#include "host/reports/gauge_names.h"
+#include "host/check/gauge_names.h"
 #include "runtime/records.h"
 
 namespace gauge_host {

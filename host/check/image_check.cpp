@@ -1,4 +1,4 @@
-#include "host/reports/image_check.h"
+#include "host/check/image_check.h"
 
 #include "host/loading/image_imports.h"
 #include "host/model/host_error.h"

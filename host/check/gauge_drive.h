@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/loading/loaded_gauge.h"
-#include "host/reports/finding.h"
+#include "host/check/finding.h"
 
 namespace gauge_host {
 

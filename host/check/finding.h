@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/reports/finding_id.h"
+#include "host/check/finding_id.h"
 
 namespace gauge_host {
 

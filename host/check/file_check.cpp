@@ -1,12 +1,12 @@
-#include "host/reports/file_check.h"
+#include "host/check/file_check.h"
 
 #include <exception>
 
 #include "host/loading/file_gauge.h"
 #include "host/loading/system_libraries.h"
 #include "host/model/host_error.h"
-#include "host/reports/image_check.h"
-#include "host/reports/record_check.h"
+#include "host/check/image_check.h"
+#include "host/check/record_check.h"
 
 namespace gauge_host {
 

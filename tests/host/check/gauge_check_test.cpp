@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "host/reports/gauge_check.h"
+#include "host/check/gauge_check.h"
 #include "tests/support/scratch.h"
 
 namespace gauge_host {

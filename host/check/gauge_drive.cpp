@@ -1,4 +1,4 @@
-#include "host/reports/gauge_drive.h"
+#include "host/check/gauge_drive.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 
 #include "host/loading/module_image.h"
 #include "host/loading/system_libraries.h"
-#include "host/reports/finding.h"
+#include "host/check/finding.h"
 
 namespace gauge_host {
 

@@ -1,4 +1,4 @@
-#include "host/reports/gauge_names.h"
+#include "host/check/gauge_names.h"
 
 #include "host/model/path_text.h"
 

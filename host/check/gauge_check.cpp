@@ -1,10 +1,10 @@
-#include "host/reports/gauge_check.h"
+#include "host/check/gauge_check.h"
 
 #include <exception>
 
 #include "host/loading/loaded_gauge.h"
 #include "host/model/host_error.h"
-#include "host/reports/gauge_drive.h"
+#include "host/check/gauge_drive.h"
 
 namespace gauge_host {
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "host/loading/file_gauge.h"
-#include "host/reports/gauge_check.h"
-#include "host/reports/image_check.h"
+#include "host/check/gauge_check.h"
+#include "host/check/image_check.h"
 #include "tests/support/pe_file.h"
 #include "tests/support/scratch.h"
 #include "tests/support/shipped_modules.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "host/loading/gauge_source.h"
-#include "host/reports/finding.h"
+#include "host/check/finding.h"
 
 namespace gauge_host {
 
