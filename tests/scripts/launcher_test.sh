@@ -197,6 +197,17 @@ for signal in INT TERM; do
 done
 set +m
 
+# A caller that reads the output to its end is done when the run is: the
+# launcher leaves nothing behind that holds it (its deadline's timer was
+# such a thing, for the whole of the deadline: here over a minute).
+set +e
+read_whole=$( (cd "$scratch" && GAUGE_WINE_PREFIX=$prefix "$root/scripts/gauge-host" check --time-limit 60 "$sound" 2>&1 </dev/null;
+               echo "exit $?") | timeout 20 cat)
+read_status=$?
+set -e
+[ "$read_status" -eq 0 ] && [[ $read_whole == *": ok"*"exit 0" ]] ||
+  fail "the output of a one-module run did not end with the run (status $read_status): ${read_whole:0:300}"
+
 # The launcher's own lines name a path as the program prints one: with its
 # controls written out (a name that drives the terminal would otherwise
 # reach it in the lines that say an output could not be taken out).
