@@ -2,7 +2,7 @@
 # Debian packages are missing (scripts/setup.sh).
 BUILD := build
 # Plain lines on a terminal as in a log: no status line that Ninja redraws
-# with cursor codes (Wine's own codes are kept out by scripts/wine-run).
+# with cursor codes (Wine's own codes are kept out by scripts/wine-run.sh).
 export TERM := dumb
 
 .PHONY: all test setup configure clean
@@ -63,7 +63,7 @@ dist: configure
 RELEASE ?= trixie
 other-debian:
 	@scripts/setup.sh scripts/packages-other-debian.txt
-	scripts/other-debian $(RELEASE)
+	scripts/other-debian.sh $(RELEASE)
 
 # Every fuzz target for FUZZ_SECONDS each (60 by default), from the seeds and
 # the corpus of earlier runs (build/fuzz/corpus). A finding fails and leaves

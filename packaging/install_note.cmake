@@ -180,7 +180,7 @@ an option. Debian 13's Wine 10 does not start at all while TMPDIR is set
 env -u TMPDIR before the lines above.
 
 Under Wine the modules' code can reach the whole machine with this user's
-rights. The project's source has a launcher for Linux, scripts/gauge-host,
+rights. The project's source has a launcher for Linux, scripts/gauge-host.sh,
 that runs every verb in a sandbox (bubblewrap) instead: nothing but the
 modules and the named outputs within the code's reach, no network.
 

@@ -1,5 +1,5 @@
 // The supervisor's last word to a launcher that runs it in a sandbox
-// (scripts/gauge-host): proof that the run finished, and with which exit
+// (scripts/gauge-host.sh): proof that the run finished, and with which exit
 // code. A module that ends the supervisor from inside (even with exit code
 // 0) leaves no word, and the launcher says the run was cut short.
 //

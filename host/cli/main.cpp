@@ -83,7 +83,7 @@ int supervise(int argc, char** argv) {
     usage(stdout);
     return 0;
   }
-  // Internal, for scripts/gauge-host: what the run of the rest would read
+  // Internal, for scripts/gauge-host.sh: what the run of the rest would read
   // and write (run_plan.h).
   if (name == "--plan") {
     std::vector<gauge_host::cli::VerbGrammar> grammar;

@@ -1,7 +1,7 @@
 // One line on standard error that a long run rewrites in place ("check:
 // 12 of 300 modules"), shown only when standard error is a terminal: never
 // in a pipe, a file or a CI log. Under Wine standard error reaches the
-// terminal through scripts/wine-run's pipe, so that script says it is a
+// terminal through scripts/wine-run.sh's pipe, so that script says it is a
 // terminal, and how wide, in GAUGE_HOST_TERMINAL_COLUMNS; on Windows the
 // console itself says so.
 #pragma once

@@ -1,5 +1,5 @@
 // What one run of the program will read and write, said before it runs, for
-// a launcher that builds a sandbox around the run (scripts/gauge-host) and
+// a launcher that builds a sandbox around the run (scripts/gauge-host.sh) and
 // must know no verb or option of its own. Made from the same option table
 // and the same pattern expansion as the run itself, and runs none of a
 // module's code.

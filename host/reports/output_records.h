@@ -1,5 +1,5 @@
 // The files this run wrote and removed, for a launcher that takes them out of
-// a sandbox (scripts/gauge-host, through the last word: host/cli/last_word.h):
+// a sandbox (scripts/gauge-host.sh, through the last word: host/cli/last_word.h):
 // each by its path on the machine (under Wine the Linux path, as the
 // launcher sees it), a written file with its size and SHA-256, so that the
 // launcher takes out exactly what the program wrote and nothing a module

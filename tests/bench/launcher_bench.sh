@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # make bench: what the launcher's sandbox costs a run, and how soon the first
-# module's line comes with many modules. Runs scripts/gauge-host as a user
+# module's line comes with many modules. Runs scripts/gauge-host.sh as a user
 # does, with the sandbox and without (--no-sandbox), alternating, and prints
 # medians beside the load average. A report, not a test.
 # Usage: launcher_bench.sh PROJECT-ROOT SCRATCH-FOLDER
 set -euo pipefail
 root=$(cd "$1" && pwd -P) scratch=$2
-launcher=$root/scripts/gauge-host
+launcher=$root/scripts/gauge-host.sh
 runs=5 copies=100
 
 load() { cut -d' ' -f1 /proc/loadavg; }
@@ -59,7 +59,7 @@ many=([0-9]*/kel_*.gau)
 shipped=("$root"/dist/kel_*.gau)
 
 "$launcher" --version >/dev/null # the prefix made, the caches warm
-printf '\nThe launcher (scripts/gauge-host) with its sandbox and without (--no-sandbox): seconds,\n'
+printf '\nThe launcher (scripts/gauge-host.sh) with its sandbox and without (--no-sandbox): seconds,\n'
 printf 'medians of %d alternating runs; load average %s before.\n\n' "$runs" "$(load)"
 printf '%-46s %9s %9s\n' "" "sandbox" "none"
 row() { # WHAT MEASURE ARGS...
@@ -75,7 +75,7 @@ whole() { local r; r=$(timed "$@"); echo "${r#* }"; }
 plan=()
 for ((i = 0; i < runs; i++)); do
   start=$(now)
-  "$root/scripts/wine-run" "$root/build/wine-prefix" "$root/dist/tools/gauge-host.exe" --plan check -- "${many[@]}" \
+  "$root/scripts/wine-run.sh" "$root/build/wine-prefix" "$root/dist/tools/gauge-host.exe" --plan check -- "${many[@]}" \
     >/dev/null
   plan+=("$(seconds $(($(now) - start)))")
 done

@@ -20,7 +20,7 @@ done
 for entry in "$release"/*; do ln -s "$entry" "$scratch/release/"; done
 
 # The table rows of the gauge host's examples: | what | `linux` | `windows` |
-mapfile -t rows < <(grep -E '^\| [^|]+ \| `scripts/gauge-host [^`]*`' "$root/README.md")
+mapfile -t rows < <(grep -E '^\| [^|]+ \| `scripts/gauge-host.sh [^`]*`' "$root/README.md")
 [ "${#rows[@]}" -ge 6 ] || { echo "FAIL: found only ${#rows[@]} examples in README.md" >&2; exit 1; }
 for row in "${rows[@]}"; do
   linux=$(sed -E 's/^\| [^|]+ \| `([^`]*)`.*/\1/' <<<"$row")
@@ -34,13 +34,13 @@ for row in "${rows[@]}"; do
   fi
   # The Windows command line, run by the same program in the release folder.
   read -r -a words <<<"${windows//\\//}"
-  if ! (cd "$scratch/release" && "$root/scripts/wine-run" "$prefix" "${words[@]}" >/dev/null 2>"$scratch/err" </dev/null); then
+  if ! (cd "$scratch/release" && "$root/scripts/wine-run.sh" "$prefix" "${words[@]}" >/dev/null 2>"$scratch/err" </dev/null); then
     fail "on Windows, '$windows' failed: $(cat "$scratch/err")"
   fi
 done
 # The CI example's script, as written: it passes on the shipped modules
 # (their one known note allowed) and fails on a damaged copy of one.
-mapfile -t steps < <(sed -n '/^```yaml$/,/^```$/s/^    - \(scripts\/gauge-host .*\)$/\1/p' "$root/README.md")
+mapfile -t steps < <(sed -n '/^```yaml$/,/^```$/s/^    - \(scripts\/gauge-host\.sh .*\)$/\1/p' "$root/README.md")
 [ "${#steps[@]}" -ge 1 ] || fail "found no gauge-host step in README.md's CI example"
 mkdir -p "$scratch/damaged/dist" "$scratch/damaged/build"
 ln -s "$root/scripts" "$scratch/damaged/scripts"

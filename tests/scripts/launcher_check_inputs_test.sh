@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# check's inputs beyond its modules through scripts/gauge-host, whose
+# check's inputs beyond its modules through scripts/gauge-host.sh, whose
 # sandbox shows only what the run's plan names: a folder and its subfolders'
 # modules (--recursive) and an allow file outside the working folder, all
 # read inside as outside; a missing allow file refused in the program's words.
@@ -17,7 +17,7 @@ printf '# known\n%s=%s\n' click-area-past-edge "$noted_name" >"$scratch/lists/al
 cd "$scratch/work"
 
 set +e
-out=$("$root/scripts/gauge-host" check --strict --recursive --allow-file ../lists/allowed.txt ../uploads 2>"$scratch/err")
+out=$("$root/scripts/gauge-host.sh" check --strict --recursive --allow-file ../lists/allowed.txt ../uploads 2>"$scratch/err")
 status=$?
 set -e
 [ "$status" -eq 0 ] || fail "check of the folder with its allow file exited $status: $out $(cat "$scratch/err")"
@@ -28,7 +28,7 @@ grep -q '^gauge-host check: 2 modules in .* 1 finding allowed$' "$scratch/err" |
   fail "no tally of the two modules: $(cat "$scratch/err")"
 
 set +e
-"$root/scripts/gauge-host" check --allow-file ../lists/none.txt ../uploads >/dev/null 2>"$scratch/err"
+"$root/scripts/gauge-host.sh" check --allow-file ../lists/none.txt ../uploads >/dev/null 2>"$scratch/err"
 status=$?
 set -e
 [ "$status" -eq 2 ] || fail "a missing allow file exited $status, not 2"

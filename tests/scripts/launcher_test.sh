@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# scripts/gauge-host wherever a user keeps files: a table of layouts (TMPDIR,
+# scripts/gauge-host.sh wherever a user keeps files: a table of layouts (TMPDIR,
 # where the checkout, the modules and the outputs are, through symbolic links,
 # relative, with "..", spaces and letters beyond ASCII, under /tmp and /run,
 # inputs on a read-only file system), each through every verb that writes;
@@ -26,7 +26,7 @@ trap 'rm -rf "$under_tmp" ${under_run:+"$under_run"}' EXIT
 # a clone has them.
 checkout_at() {
   mkdir -p "$1/scripts" "$1/dist/tools"
-  cp "$root/scripts/gauge-host" "$root/scripts/wine-run" "$1/scripts/"
+  cp "$root/scripts/gauge-host.sh" "$root/scripts/wine-run.sh" "$1/scripts/"
   cp "$exe" "$1/dist/tools/gauge-host.exe"
 }
 # Modules at DIR, named as their gauge so that they check sound.
@@ -72,8 +72,8 @@ if [ -n "$under_run" ]; then
 fi
 for row in "${rows[@]}"; do
   IFS='|' read -r name tmp tree work modules out <<<"$row"
-  launcher=$root/scripts/gauge-host
-  [ "$tree" = build ] || launcher=$tree/scripts/gauge-host
+  launcher=$root/scripts/gauge-host.sh
+  [ "$tree" = build ] || launcher=$tree/scripts/gauge-host.sh
   outputs=$out
   [[ $outputs == /* ]] || outputs=$work/$outputs
   rm -rf "$outputs"/{r.png,bm,c.xml,pv}
@@ -97,7 +97,7 @@ if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null; then
   set +e
   (cd "$scratch/read-only-out" && unshare --mount --propagation private sh -c \
     'mount --bind -o ro "$1" "$1" && mount -o remount,bind,ro "$1" && GAUGE_WINE_PREFIX="$2" "$3" check -- "$1/mods/kel_drawing.gau"' \
-    sh "$scratch/read-only" "$prefix" "$root/scripts/gauge-host" >"$scratch/ro.out" 2>"$scratch/ro.err" </dev/null)
+    sh "$scratch/read-only" "$prefix" "$root/scripts/gauge-host.sh" >"$scratch/ro.out" 2>"$scratch/ro.err" </dev/null)
   status=$?
   set -e
   [ "$status" -eq 0 ] && grep -q ': ok$' "$scratch/ro.out" || fail "modules on a read-only file system: exit $status, $(err ro)"
@@ -112,7 +112,7 @@ for name in --in-process --time-limit=86400 'x*y.gau' 'q?.gau' 'd"q.gau' 'br[ac]
   cp "$spinning" "$work/$name"
 done
 mapfile -t all < <(cd "$work" && printf '%s\n' *)
-run names unset "$root/scripts/gauge-host" -- check --time-limit 2 -- "${all[@]}"
+run names unset "$root/scripts/gauge-host.sh" -- check --time-limit 2 -- "${all[@]}"
 for name in "${all[@]}"; do
   [ "$(grep -c -F -- "$name: " "$scratch/names.out" "$scratch/names.err" | awk -F: '{ n += $NF } END { print n }')" -ge 1 ] ||
     fail "check -- *: $name not reported as a module of its own: $(cat "$scratch/names.out") $(err names)"
@@ -120,7 +120,7 @@ done
 grep -qx 'kel_drawing.gau: ok' "$scratch/names.out" || fail "check -- *: the sound module not ok: $(cat "$scratch/names.out")"
 [ "$status" -ne 0 ] && [ "$status" -ne 2 ] || fail "check -- *: exit $status, as if an option had been given"
 # The same pattern quoted: expanded by the program, once, to the same names.
-run quoted unset "$root/scripts/gauge-host" -- check --time-limit 2 -- '*'
+run quoted unset "$root/scripts/gauge-host.sh" -- check --time-limit 2 -- '*'
 diff <(sort "$scratch/names.out") <(sort "$scratch/quoted.out") >/dev/null ||
   fail "check -- '*' differs from check -- *: $(cat "$scratch/quoted.out")"
 # A real name holding *, ? or " is that file alone, not a pattern over
@@ -130,7 +130,7 @@ work=$scratch/odd-names
 mkdir -p "$work"
 odd=('x*y.gau' 'q?.gau' 'd"q.gau')
 for name in "${odd[@]}" xzy.gau; do cp "$sound" "$work/$name"; done
-run literal unset "$root/scripts/gauge-host" -- check -- "${odd[@]}"
+run literal unset "$root/scripts/gauge-host.sh" -- check -- "${odd[@]}"
 for name in "${odd[@]}"; do
   grep -qxF -- "$name: fault: gauge-name: gauge name \"kel_drawing\" differs from the file name \"$name\" (expected \"kel_drawing.gau\")" \
     "$scratch/literal.out" || fail "$name: not checked as itself: $(cat "$scratch/literal.out")"
@@ -149,7 +149,7 @@ children_of() { cat "/proc/$1/task/$1/children" 2>/dev/null || true; }
 set -m # the launcher in a process group of its own, as a terminal runs it
 for signal in INT TERM; do
   rm -f "$work"/*.xml "$work"/.*part "$work"/*.part
-  (cd "$work" && exec env GAUGE_WINE_PREFIX="$prefix" "$root/scripts/gauge-host" check --time-limit 30 --junit report.xml \
+  (cd "$work" && exec env GAUGE_WINE_PREFIX="$prefix" "$root/scripts/gauge-host.sh" check --time-limit 30 --junit report.xml \
     -- *.gau >"$scratch/interrupted.out" 2>"$scratch/interrupted.err" </dev/null) &
   launcher=$!
   # The sandbox's process namespace, once its workers run.
@@ -201,7 +201,7 @@ set +m
 # launcher leaves nothing behind that holds it (its deadline's timer was
 # such a thing, for the whole of the deadline: here over a minute).
 set +e
-read_whole=$( (cd "$scratch" && GAUGE_WINE_PREFIX=$prefix "$root/scripts/gauge-host" check --time-limit 60 "$sound" 2>&1 </dev/null;
+read_whole=$( (cd "$scratch" && GAUGE_WINE_PREFIX=$prefix "$root/scripts/gauge-host.sh" check --time-limit 60 "$sound" 2>&1 </dev/null;
                echo "exit $?") | timeout 20 cat)
 read_status=$?
 set -e
@@ -211,7 +211,7 @@ set -e
 # The launcher's own lines name a path as the program prints one: with its
 # controls written out (a name that drives the terminal would otherwise
 # reach it in the lines that say an output could not be taken out).
-source <(sed -n '/^printable() {/,/^}/p' "$root/scripts/gauge-host")
+source <(sed -n '/^printable() {/,/^}/p' "$root/scripts/gauge-host.sh")
 names=(
   $'out\n.png|out\\n.png'
   $'\x1b[2J.png|\\x1b[2J.png'

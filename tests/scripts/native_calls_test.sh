@@ -28,7 +28,7 @@ direct() {
   local name=$1; shift
   set +e
   # Bounded: a supervisor a module stopped would not end by itself.
-  timeout -k 5 60 "$root/scripts/wine-run" "$prefix" "$program" "$@" >"$scratch/$name.out" 2>"$scratch/$name.err" \
+  timeout -k 5 60 "$root/scripts/wine-run.sh" "$prefix" "$program" "$@" >"$scratch/$name.out" 2>"$scratch/$name.err" \
     </dev/null 33>>"$scratch/left-open"
   echo $? >"$scratch/$name.status"
   set -e
@@ -36,7 +36,7 @@ direct() {
 launcher() {
   local name=$1; shift
   set +e
-  GAUGE_HOST_EXE=$program GAUGE_WINE_PREFIX=$prefix "$root/scripts/gauge-host" "$@" \
+  GAUGE_HOST_EXE=$program GAUGE_WINE_PREFIX=$prefix "$root/scripts/gauge-host.sh" "$@" \
     >"$scratch/$name.out" 2>"$scratch/$name.err" </dev/null 33>>"$scratch/left-open"
   echo $? >"$scratch/$name.status"
   set -e
@@ -123,7 +123,7 @@ if command -v bwrap >/dev/null; then
   printf '\x20\x00\x00\x00\x00\x00\x00\x00\x15\x00\x00\x01\xbc\x01\x00\x00\x06\x00\x00\x00\x26\x00\x05\x00\x06\x00\x00\x00\x00\x00\xff\x7f' \
     >"$scratch/no-landlock.bpf"
   set +e
-  bwrap --dev-bind / / --seccomp 10 -- "$root/scripts/wine-run" "$prefix" "$program" check "$sound" \
+  bwrap --dev-bind / / --seccomp 10 -- "$root/scripts/wine-run.sh" "$prefix" "$program" check "$sound" \
     >"$scratch/unconfined.out" 2>"$scratch/unconfined.err" </dev/null 10<"$scratch/no-landlock.bpf"
   status=$?
   set -e

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# scripts/gauge-host's sandbox against modules that reach beyond the gauge
+# scripts/gauge-host.sh's sandbox against modules that reach beyond the gauge
 # host's process under Wine (tests/fixtures/sandbox_hostile.h): each attack is
 # shown to work without the sandbox (--no-sandbox) and to be contained with
 # it. A worker's own confinement denies the native ones (a module reports as
@@ -11,7 +11,7 @@
 set -euo pipefail
 root=$(realpath "$1") exe=$(realpath "$2") shared_prefix=$(realpath -m "$3") fixtures=$(realpath "$4")
 sound=$(realpath "$5") scratch=$(realpath -m "$6")
-host=$root/scripts/gauge-host
+host=$root/scripts/gauge-host.sh
 mark=kel-sandbox-hostile
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -21,7 +21,7 @@ export GAUGE_HOST_EXE=$exe GAUGE_WINE_PREFIX=$shared_prefix
 # A prefix of this test's own for the module that leaves a registry value
 # (which stops every later run from starting when it stays), made meanwhile.
 own_prefix=$scratch/prefix
-"$root/scripts/wine-run" --prepare "$own_prefix" 2>/dev/null &
+"$root/scripts/wine-run.sh" --prepare "$own_prefix" 2>/dev/null &
 preparing=$!
 # Run as root (as CI is), the sandbox is tried as another user too, which
 # needs a user namespace, and a prefix of that user's own. That user may not
@@ -32,13 +32,13 @@ if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
   other_root=$(mktemp -d /tmp/kel-sandbox-other.XXXXXXXX)
   trap 'rm -rf "$other_root"' EXIT
   mkdir -p "$other_root/tree/scripts" "$other_root/tree/dist/tools" "$other_root/home"
-  cp "$root/scripts/gauge-host" "$root/scripts/wine-run" "$other_root/tree/scripts/"
+  cp "$root/scripts/gauge-host.sh" "$root/scripts/wine-run.sh" "$other_root/tree/scripts/"
   cp "$exe" "$other_root/tree/dist/tools/gauge-host.exe"
   cp "$sound" "$other_root/sound.gau"
   chmod -R a+rX "$other_root" && chown nobody "$other_root/home"
   other=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups
     env HOME="$other_root/home" TMPDIR="$other_root/home" GAUGE_HOST_EXE="$other_root/tree/dist/tools/gauge-host.exe")
-  "${other[@]}" "$other_root/tree/scripts/wine-run" --prepare "$other_root/home/prefix" 2>/dev/null &
+  "${other[@]}" "$other_root/tree/scripts/wine-run.sh" --prepare "$other_root/home/prefix" 2>/dev/null &
   preparing_other=$!
 fi
 
@@ -289,7 +289,7 @@ if [ ${#other[@]} -gt 0 ]; then
   wait "$preparing_other" || fail "could not make a Wine prefix as user nobody"
   set +e
   (cd "$other_root/home" && "${other[@]}" GAUGE_WINE_PREFIX="$other_root/home/prefix" \
-    "$other_root/tree/scripts/gauge-host" render "$other_root/sound.gau" -o out.png \
+    "$other_root/tree/scripts/gauge-host.sh" render "$other_root/sound.gau" -o out.png \
     >"$scratch/other.out" 2>"$scratch/other.err" </dev/null)
   status=$?
   set -e
@@ -304,7 +304,7 @@ chmod +x "$scratch/bin/bwrap"
 run refused PATH="$scratch/bin:$PATH" -- --version
 [ "$status" -eq 1 ] || fail "no sandbox: exit $status, not 1"
 [ "$(wc -l <"$scratch/refused.err")" -eq 1 ] && [ ! -s "$scratch/refused.out" ] &&
-  grep -q "^gauge-host: cannot run in a sandbox: bwrap: No permissions to create a new namespace; scripts/gauge-host --no-sandbox" \
+  grep -q "^gauge-host: cannot run in a sandbox: bwrap: No permissions to create a new namespace; scripts/gauge-host.sh --no-sandbox" \
     "$scratch/refused.err" || fail "no sandbox: not one line saying so: $(err refused)$(cat "$scratch/refused.out")"
 printf '#!/bin/sh\n[ "$1" = --version ] && echo "bubblewrap 0.8.0"\nexit 0\n' >"$scratch/bin/bwrap"
 run too-old PATH="$scratch/bin:$PATH" -- --version

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# scripts/wine-run as a panel builder meets it: on a terminal its output
+# scripts/wine-run.sh as a panel builder meets it: on a terminal its output
 # carries none of Wine's cursor codes and its exit code is the program's; in
 # the plain C locale letters beyond ASCII in paths still arrive.
 # Usage: wine_run_test.sh WINE-RUN PREFIX GAUGE-HOST-EXE MODULE SCRATCH

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# scripts/wine-run against stand-ins for Wine's programs: a prefix counts as
+# scripts/wine-run.sh against stand-ins for Wine's programs: a prefix counts as
 # made only when making it worked, a half-made one is made again from
 # nothing, and WINEDEBUG is the caller's when set.
 # Usage: wine_run_test.sh WINE-RUN SCRATCH-DIR

@@ -4,7 +4,7 @@
 # ca-certificates), clones the committed state of this tree into it and runs
 # `make` and `make test` there; then `make dist` there and in a second clone
 # at another path, whose archives must be the same bytes.
-# Usage: scripts/other-debian RELEASE        (trixie, bookworm, ...)
+# Usage: scripts/other-debian.sh RELEASE        (trixie, bookworm, ...)
 # OTHER_DEBIAN_ROOT names the root's folder (default /var/tmp/kel-panel-RELEASE);
 # a root left by an earlier run is removed first. OTHER_DEBIAN_MIRROR overrides
 # the Debian mirror, which is otherwise the one apt on this machine uses.

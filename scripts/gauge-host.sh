@@ -12,7 +12,7 @@
 # whole run stops a supervisor that its modules stopped, and a supervisor
 # ended from inside is told apart from one that finished by its last word
 # (host/cli/last_word.h).
-# Usage: scripts/gauge-host [--no-sandbox] VERB [ARGS...]   (scripts/gauge-host --help)
+# Usage: scripts/gauge-host.sh [--no-sandbox] VERB [ARGS...]   (scripts/gauge-host.sh --help)
 # GAUGE_HOST_EXE and GAUGE_WINE_PREFIX override where the program and the
 # Wine prefix are; by default the prefix is the build tree's.
 # GAUGE_HOST_START_ALLOWANCE (seconds, default 10) is the deadline's share
@@ -21,7 +21,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 exe=${GAUGE_HOST_EXE:-$root/dist/tools/gauge-host.exe}
 prefix=${GAUGE_WINE_PREFIX:-$root/build/wine-prefix}
-wine_run=$root/scripts/wine-run
+wine_run=$root/scripts/wine-run.sh
 say() { printf 'gauge-host: %s\n' "$*" >&2; }
 # TEXT with its control characters written out (\n, \x1b, and C1's
 # \u009b), as the program prints a name: a file name drives no terminal.
@@ -62,7 +62,7 @@ TMPDIR=$temporary "$wine_run" --prepare "$prefix"
 [ "$sandbox" = yes ] || exec "$wine_run" "$prefix" "$exe" "$@"
 
 fail_to_sandbox() {
-  say "cannot run in a sandbox: $1; scripts/gauge-host --no-sandbox VERB ... runs without one, with this user's rights over the whole machine"
+  say "cannot run in a sandbox: $1; scripts/gauge-host.sh --no-sandbox VERB ... runs without one, with this user's rights over the whole machine"
   exit 1
 }
 command -v bwrap >/dev/null || fail_to_sandbox "bwrap is not installed (Debian package bubblewrap, which make installs)"
@@ -285,7 +285,7 @@ sandbox=(bwrap --unshare-user --uid "$uid" --gid "$gid" --disable-userns --unsha
 # outside.
 environment=(--setenv TMPDIR /tmp)
 # Standard error reaches the terminal through the pipes below: the program
-# is told it is one, and how wide (0, unknown, as 80), as scripts/wine-run
+# is told it is one, and how wide (0, unknown, as 80), as scripts/wine-run.sh
 # tells it, for its progress line.
 if [ -t 2 ]; then
   size=$(stty size <&2 2>/dev/null) || size=
