@@ -4,7 +4,7 @@
 
 #include "host/loading/file_gauge.h"
 #include "host/loading/system_libraries.h"
-#include "host/model/host_error.h"
+#include "host/base/host_error.h"
 #include "host/check/image_check.h"
 #include "host/check/record_check.h"
 

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "host/loading/loaded_gauge.h"
-#include "host/model/host_error.h"
+#include "host/base/host_error.h"
 #include "host/check/gauge_drive.h"
 
 namespace gauge_host {

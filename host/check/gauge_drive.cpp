@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "host/model/host_error.h"
+#include "host/base/host_error.h"
 #include "host/simulation/gauge_session.h"
 #include "runtime/records.h"
 

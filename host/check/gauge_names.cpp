@@ -1,6 +1,6 @@
 #include "host/check/gauge_names.h"
 
-#include "host/model/path_text.h"
+#include "host/base/path_text.h"
 
 namespace gauge_host {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "host/draw/picture.h"
-#include "host/model/host_error.h"
+#include "host/base/host_error.h"
 #include "host/check/gauge_names.h"
 #include "runtime/records.h"
 

@@ -4,7 +4,7 @@
 
 #include "host/cli/module_patterns.h"
 #include "host/cli/verb_options.h"
-#include "host/model/printable_text.h"
+#include "host/base/printable_text.h"
 #include "host/check/finding.h"
 
 namespace gauge_host::cli {

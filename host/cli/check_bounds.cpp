@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/model/printable_text.h"
+#include "host/base/printable_text.h"
 #include "host/check/finding.h"
 
 namespace gauge_host::cli {

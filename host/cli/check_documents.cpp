@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "common/xml_text.h"
-#include "host/model/exit_codes.h"
-#include "host/model/printable_text.h"
+#include "host/base/exit_codes.h"
+#include "host/base/printable_text.h"
 #include "host/reports/gauge_json.h"
 
 namespace gauge_host::cli {

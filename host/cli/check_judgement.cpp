@@ -1,6 +1,6 @@
 #include "host/cli/check_report.h"
 #include "host/cli/module_jobs.h"
-#include "host/model/exit_codes.h"
+#include "host/base/exit_codes.h"
 
 namespace gauge_host::cli {
 

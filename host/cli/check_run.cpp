@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <ctime>
 
-#include "host/model/exit_codes.h"
-#include "host/model/host_error.h"
-#include "host/model/path_text.h"
+#include "host/base/exit_codes.h"
+#include "host/base/host_error.h"
+#include "host/base/path_text.h"
 
 namespace gauge_host::cli {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "host/model/host_error.h"
+#include "host/base/host_error.h"
 #include "host/reports/digest.h"
 #include "host/reports/output_records.h"
 

@@ -16,9 +16,9 @@
 #include "host/isolation/linux_confinement.h"
 #include "host/isolation/module_end.h"
 #include "host/isolation/worker.h"
-#include "host/model/printable_text.h"
-#include "host/model/exit_codes.h"
-#include "host/model/host_error.h"
+#include "host/base/printable_text.h"
+#include "host/base/exit_codes.h"
+#include "host/base/host_error.h"
 #include "host/reports/preview_writer.h"
 
 namespace {

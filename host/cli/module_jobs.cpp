@@ -16,8 +16,8 @@
 #include "host/isolation/in_process.h"
 #include "host/isolation/interrupts.h"
 #include "host/isolation/module_end.h"
-#include "host/model/exit_codes.h"
-#include "host/model/printable_text.h"
+#include "host/base/exit_codes.h"
+#include "host/base/printable_text.h"
 #include "host/reports/same_file.h"
 
 namespace gauge_host::cli {

@@ -16,7 +16,7 @@
 #include "host/isolation/codec.h"
 #include "host/isolation/supervisor.h"
 #include "host/loading/loaded_gauge.h"
-#include "host/model/host_error.h"
+#include "host/base/host_error.h"
 
 namespace gauge_host::cli {
 

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "host/cli/verb_options.h"
-#include "host/model/path_text.h"
+#include "host/base/path_text.h"
 
 namespace gauge_host::cli {
 

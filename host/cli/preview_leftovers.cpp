@@ -5,7 +5,7 @@
 #include <regex>
 #include <system_error>
 
-#include "host/model/path_text.h"
+#include "host/base/path_text.h"
 #include "host/reports/output_records.h"
 
 namespace gauge_host::cli {

@@ -7,9 +7,9 @@
 #include "host/cli/verb_records.h"
 #include "host/cli/preview_leftovers.h"
 #include "host/cli/verbs.h"
-#include "host/model/exit_codes.h"
-#include "host/model/path_text.h"
-#include "host/model/printable_text.h"
+#include "host/base/exit_codes.h"
+#include "host/base/path_text.h"
+#include "host/base/printable_text.h"
 #include "host/reports/output_file.h"
 #include "host/reports/preview_writer.h"
 

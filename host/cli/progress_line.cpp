@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "host/model/printable_text.h"
+#include "host/base/printable_text.h"
 
 namespace gauge_host::cli {
 

@@ -3,7 +3,7 @@
 #include "host/cli/module_jobs.h"
 #include "host/cli/verb_records.h"
 #include "host/cli/verbs.h"
-#include "host/model/exit_codes.h"
+#include "host/base/exit_codes.h"
 #include "host/reports/output_file.h"
 #include "host/reports/picture_record.h"
 #include "host/simulation/gauge_session.h"

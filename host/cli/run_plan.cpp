@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "host/cli/module_patterns.h"
-#include "host/model/printable_text.h"
+#include "host/base/printable_text.h"
 
 namespace gauge_host::cli {
 

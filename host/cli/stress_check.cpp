@@ -14,7 +14,7 @@
 #include "host/cli/module_jobs.h"
 #include "host/isolation/codec.h"
 #include "host/isolation/module_end.h"
-#include "host/model/exit_codes.h"
+#include "host/base/exit_codes.h"
 #include "host/check/finding.h"
 #include "host/reports/stress_run.h"
 #include "host/simulation/life_shrink.h"

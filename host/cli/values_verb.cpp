@@ -5,7 +5,7 @@
 #include "host/cli/module_jobs.h"
 #include "host/cli/verb_records.h"
 #include "host/cli/verbs.h"
-#include "host/model/exit_codes.h"
+#include "host/base/exit_codes.h"
 #include "host/reports/gauge_json.h"
 
 namespace gauge_host::cli {

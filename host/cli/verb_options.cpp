@@ -8,9 +8,9 @@
 
 #include "host/cli/module_patterns.h"
 #include "host/cli/verbs.h"
-#include "host/model/exit_codes.h"
-#include "host/model/path_text.h"
-#include "host/model/printable_text.h"
+#include "host/base/exit_codes.h"
+#include "host/base/path_text.h"
+#include "host/base/printable_text.h"
 #include "host/simulation/life_calls.h"
 
 namespace gauge_host::cli {

@@ -14,7 +14,7 @@
 
 #include "host/cli/verb_options.h"
 #include "host/model/gauge_model.h"
-#include "host/model/host_error.h"
+#include "host/base/host_error.h"
 #include "host/reports/description.h"
 #include "host/reports/picture_record.h"
 #include "host/reports/preview_writer.h"

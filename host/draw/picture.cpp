@@ -1,7 +1,7 @@
 #include "host/draw/picture.h"
 
-#include "host/model/hex_text.h"
-#include "host/model/host_error.h"
+#include "host/base/hex_text.h"
+#include "host/base/host_error.h"
 
 namespace gauge_host {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/model/host_error.h"
+#include "host/base/host_error.h"
 
 namespace gauge_host {
 namespace {

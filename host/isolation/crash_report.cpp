@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "host/isolation/closed_to_workers.h"
-#include "host/model/exit_codes.h"
+#include "host/base/exit_codes.h"
 
 namespace gauge_host {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "host/isolation/crash_report.h"
-#include "host/model/exit_codes.h"
-#include "host/model/printable_text.h"
+#include "host/base/exit_codes.h"
+#include "host/base/printable_text.h"
 
 namespace gauge_host {
 namespace {

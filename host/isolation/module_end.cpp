@@ -1,11 +1,11 @@
 #include "host/isolation/module_end.h"
 
-#include "host/model/printable_text.h"
+#include "host/base/printable_text.h"
 
 #include <cstdio>
 
-#include "host/model/exit_codes.h"
-#include "host/model/hex_text.h"
+#include "host/base/exit_codes.h"
+#include "host/base/hex_text.h"
 #include "host/check/finding.h"
 #include "host/simulation/mouse_actions.h"
 

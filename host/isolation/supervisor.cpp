@@ -17,8 +17,8 @@
 #include "host/isolation/wire.h"
 #include "host/isolation/worker_process.h"
 #include "host/isolation/worker_starter.h"
-#include "host/model/exit_codes.h"
-#include "host/model/host_error.h"
+#include "host/base/exit_codes.h"
+#include "host/base/host_error.h"
 
 namespace gauge_host {
 namespace {

@@ -13,7 +13,7 @@
 #include "host/isolation/linux_confinement.h"
 #include "host/isolation/supervisor.h"
 #include "host/loading/host_services.h"
-#include "host/model/exit_codes.h"
+#include "host/base/exit_codes.h"
 
 namespace gauge_host {
 namespace {

@@ -12,9 +12,9 @@
 #include "host/isolation/closed_to_workers.h"
 #include "host/isolation/contained_identity.h"
 #include "host/isolation/worker.h"
-#include "host/model/exit_codes.h"
-#include "host/model/host_error.h"
-#include "host/model/path_text.h"
+#include "host/base/exit_codes.h"
+#include "host/base/host_error.h"
+#include "host/base/path_text.h"
 
 namespace gauge_host {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host/loading/module_image.h"
-#include "host/model/host_error.h"
+#include "host/base/host_error.h"
 
 namespace gauge_host {
 

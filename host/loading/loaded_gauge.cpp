@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "host/model/host_error.h"
+#include "host/base/host_error.h"
 #include "host/loading/host_services.h"
 #include "host/loading/model_reader.h"
 #include "host/loading/module_exceptions.h"
@@ -10,7 +10,7 @@
 #include "host/loading/module_file.h"
 #include "host/loading/module_path.h"
 #include "host/loading/windows_error.h"
-#include "host/model/path_text.h"
+#include "host/base/path_text.h"
 #include "runtime/records.h"
 
 namespace gauge_host {

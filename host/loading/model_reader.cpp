@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "host/model/module_text.h"
+#include "host/base/module_text.h"
 #include "runtime/records.h"
 
 namespace gauge_host {

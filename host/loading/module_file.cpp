@@ -5,7 +5,7 @@
 #include "host/loading/image_layout.h"
 #include "host/loading/module_path.h"
 #include "host/loading/windows_error.h"
-#include "host/model/host_error.h"
+#include "host/base/host_error.h"
 
 namespace gauge_host {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "host/loading/image_layout.h"
-#include "host/model/hex_text.h"
-#include "host/model/host_error.h"
+#include "host/base/hex_text.h"
+#include "host/base/host_error.h"
 
 namespace gauge_host {
 

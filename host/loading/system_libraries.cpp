@@ -10,8 +10,8 @@
 #include "host/loading/module_bytes.h"
 #include "host/loading/module_file.h"
 #include "host/loading/windows_error.h"
-#include "host/model/host_error.h"
-#include "host/model/path_text.h"
+#include "host/base/host_error.h"
+#include "host/base/path_text.h"
 
 namespace gauge_host {
 

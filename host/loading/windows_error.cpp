@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "host/model/path_text.h"
+#include "host/base/path_text.h"
 
 namespace gauge_host {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "host/model/path_text.h"
+#include "host/base/path_text.h"
 #include "host/reports/same_file.h"
 
 namespace gauge_host {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "host/model/printable_text.h"
+#include "host/base/printable_text.h"
 
 namespace gauge_host {
 namespace {

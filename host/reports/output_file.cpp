@@ -9,8 +9,8 @@
 #include "host/loading/windows_error.h"
 #include "host/reports/file_system_cause.h"
 #include "host/reports/output_records.h"
-#include "host/model/host_error.h"
-#include "host/model/path_text.h"
+#include "host/base/host_error.h"
+#include "host/base/path_text.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO

@@ -1,6 +1,6 @@
 #include "host/reports/picture_record.h"
 
-#include "host/model/host_error.h"
+#include "host/base/host_error.h"
 
 namespace gauge_host {
 

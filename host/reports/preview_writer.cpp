@@ -9,9 +9,9 @@
 #include "common/xml_text.h"
 #include "host/draw/area_outlines.h"
 #include "host/simulation/gauge_session.h"
-#include "host/model/host_error.h"
-#include "host/model/path_text.h"
-#include "host/model/printable_text.h"
+#include "host/base/host_error.h"
+#include "host/base/path_text.h"
+#include "host/base/printable_text.h"
 #include "host/reports/output_file.h"
 #include "host/reports/preview_states.h"
 

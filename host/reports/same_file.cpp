@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "host/model/host_error.h"
-#include "host/model/path_text.h"
+#include "host/base/host_error.h"
+#include "host/base/path_text.h"
 
 namespace gauge_host {
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "host/model/hex_text.h"
+#include "host/base/hex_text.h"
 
 namespace gauge_host {
 

@@ -20,7 +20,7 @@
 #include "host/isolation/job.h"
 #include "host/loading/module_bytes.h"
 #include "host/loading/module_resources.h"
-#include "host/model/host_error.h"
+#include "host/base/host_error.h"
 #include "host/simulation/life_model.h"
 
 namespace fs = std::filesystem;

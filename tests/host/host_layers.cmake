@@ -1,17 +1,18 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a file of one gauge-host layer includes a header of a layer that
-# stands above it: data flows one way, from the model up to the command line.
+# stands above it: data flows one way, from the base up to the command line.
 # Run as: cmake -DHOST_DIR=<source>/host -P host_layers.cmake
-set(layers model draw loading simulation check reports isolation cli)
+set(layers base model draw loading simulation check reports isolation cli)
 # Which lower layers each layer may use (itself always).
-set(uses_model "")
-set(uses_draw model)
-set(uses_loading model)
-set(uses_simulation model draw loading)
-set(uses_check model draw loading simulation)
-set(uses_reports model draw loading simulation check)
-set(uses_isolation model draw loading simulation check reports)
-set(uses_cli model draw loading simulation check reports isolation)
+set(uses_base "")
+set(uses_model base)
+set(uses_draw base model)
+set(uses_loading base model)
+set(uses_simulation base model draw loading)
+set(uses_check base model draw loading simulation)
+set(uses_reports base model draw loading simulation check)
+set(uses_isolation base model draw loading simulation check reports)
+set(uses_cli base model draw loading simulation check reports isolation)
 
 set(faults "")
 foreach(layer ${layers})

@@ -15,7 +15,7 @@
 #include "host/loading/loaded_gauge.h"
 #include "tests/support/shipped_modules.h"
 #include "tests/modules/resource_table.h"
-#include "host/model/hex_text.h"
+#include "host/base/hex_text.h"
 #include "tests/support/module_resources.h"
 #include "tests/support/pe_file.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/model/path_text.h"
+#include "host/base/path_text.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <regex>
 #include <sstream>
 
-#include "host/model/path_text.h"
+#include "host/base/path_text.h"
 
 namespace fs = std::filesystem;
 

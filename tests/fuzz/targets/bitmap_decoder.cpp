@@ -6,7 +6,7 @@
 
 #include "common/dib.h"
 #include "host/draw/picture.h"
-#include "host/model/host_error.h"
+#include "host/base/host_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   dib::Dib picture;

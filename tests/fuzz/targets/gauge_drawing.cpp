@@ -9,7 +9,7 @@
 #include "host/draw/area_outlines.h"
 #include "host/draw/gauge_drawing.h"
 #include "host/draw/picture.h"
-#include "host/model/host_error.h"
+#include "host/base/host_error.h"
 
 namespace {
 

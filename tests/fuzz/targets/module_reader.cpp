@@ -12,7 +12,7 @@
 #include "host/loading/model_reader.h"
 #include "host/loading/module_bytes.h"
 #include "host/loading/module_resources.h"
-#include "host/model/host_error.h"
+#include "host/base/host_error.h"
 #include "host/check/record_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -15,7 +15,7 @@
 #include "host/draw/blit.h"
 #include "host/draw/element_rules.h"
 #include "host/draw/gauge_drawing.h"
-#include "host/model/host_error.h"
+#include "host/base/host_error.h"
 #include "tests/support/rule_cases.h"
 
 namespace gauge_host {

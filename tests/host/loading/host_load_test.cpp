@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-#include "host/model/host_error.h"
+#include "host/base/host_error.h"
 #include "host/loading/loaded_gauge.h"
-#include "host/model/module_text.h"
+#include "host/base/module_text.h"
 #include "tests/support/pe_file.h"
 #include "tests/support/verb_runner.h"
 

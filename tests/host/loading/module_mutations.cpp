@@ -12,7 +12,7 @@
 #include "host/loading/host_services.h"
 #include "host/loading/loaded_gauge.h"
 #include "runtime/records.h"
-#include "host/model/hex_text.h"
+#include "host/base/hex_text.h"
 #include "tests/support/pe_file.h"
 
 using gauge_host::ElementKind;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/model/host_error.h"
+#include "host/base/host_error.h"
 #include "host/simulation/host_model.h"
 #include "tests/support/rule_cases.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "host/simulation/gauge_session.h"
-#include "host/model/host_error.h"
+#include "host/base/host_error.h"
 #include "host/simulation/mouse_actions.h"
 
 namespace gauge_host {

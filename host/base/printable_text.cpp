@@ -1,4 +1,4 @@
-#include "host/model/printable_text.h"
+#include "host/base/printable_text.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "host/model/path_text.h"
+#include "host/base/path_text.h"
 
 #include <algorithm>
 #include <cctype>
 #include <exception>
 
-#include "host/model/host_error.h"
+#include "host/base/host_error.h"
 
 namespace gauge_host {
 

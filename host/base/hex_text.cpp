@@ -1,4 +1,4 @@
-#include "host/model/hex_text.h"
+#include "host/base/hex_text.h"
 
 #include <cstdio>
 
