@@ -1,6 +1,8 @@
-# The base layer's sources, for the gauge host and its native fuzz build
-# alike: all of it is portable.
+# The base layer's sources: the portable part, which the native fuzz build
+# compiles too, and the Windows error codes in words.
 set(host_base_portable_sources
   ${CMAKE_CURRENT_LIST_DIR}/hex_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/path_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/printable_text.cpp)
+set(host_base_windows_sources
+  ${CMAKE_CURRENT_LIST_DIR}/windows_error.cpp)

@@ -2,11 +2,11 @@
 
 #include <exception>
 
-#include "host/loading/file_gauge.h"
-#include "host/loading/system_libraries.h"
 #include "host/base/host_error.h"
 #include "host/check/image_check.h"
 #include "host/check/record_check.h"
+#include "host/loading/file_gauge.h"
+#include "host/loading/system_libraries.h"
 
 namespace gauge_host {
 

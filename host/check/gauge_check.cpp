@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "host/loading/loaded_gauge.h"
 #include "host/base/host_error.h"
 #include "host/check/gauge_drive.h"
+#include "host/loading/loaded_gauge.h"
 
 namespace gauge_host {
 

@@ -1,8 +1,8 @@
 #include "host/check/image_check.h"
 
-#include "host/loading/image_imports.h"
 #include "host/base/host_error.h"
 #include "host/base/module_text.h"
+#include "host/loading/image_imports.h"
 
 namespace gauge_host {
 

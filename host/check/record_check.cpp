@@ -5,9 +5,9 @@
 #include <cstring>
 #include <optional>
 
-#include "host/draw/picture.h"
 #include "host/base/host_error.h"
 #include "host/check/gauge_names.h"
+#include "host/draw/picture.h"
 #include "runtime/records.h"
 
 namespace gauge_host {

@@ -10,7 +10,8 @@
 #include "host/base/exit_codes.h"
 #include "host/base/path_text.h"
 #include "host/reports/gauge_json.h"
-#include "host/reports/output_file.h"
+#include "host/draw/png_encoding.h"
+#include "host/output/output_file.h"
 #include "host/reports/picture_record.h"
 
 namespace gauge_host::cli {

@@ -30,7 +30,7 @@
 #include "host/isolation/interrupts.h"
 #include "host/isolation/module_end.h"
 #include "host/check/gauge_check.h"
-#include "host/reports/output_file.h"
+#include "host/output/output_file.h"
 
 namespace gauge_host::cli {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "host/base/host_error.h"
-#include "host/reports/digest.h"
-#include "host/reports/output_records.h"
+#include "host/output/digest.h"
+#include "host/output/output_records.h"
 
 namespace gauge_host::cli {
 

@@ -8,7 +8,7 @@
 // removes the variable, before any worker starts, so that no worker inherits
 // the name or finds the token; say_last_word() writes the word into the file
 // at the very end: the records of the files the run wrote and removed
-// (host/reports/output_records.h), then "CODE MAC\n", MAC the HMAC-SHA-256
+// (host/output/output_records.h), then "CODE MAC\n", MAC the HMAC-SHA-256
 // in hex, keyed with the token, of everything before the space. The token
 // itself is never written: whoever reads the word cannot make another.
 // Without the variable both do nothing.

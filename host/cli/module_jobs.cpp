@@ -18,7 +18,7 @@
 #include "host/isolation/module_end.h"
 #include "host/base/exit_codes.h"
 #include "host/base/printable_text.h"
-#include "host/reports/same_file.h"
+#include "host/output/same_file.h"
 
 namespace gauge_host::cli {
 

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "host/base/path_text.h"
-#include "host/reports/output_records.h"
+#include "host/output/output_records.h"
 
 namespace gauge_host::cli {
 

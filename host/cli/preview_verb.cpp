@@ -10,7 +10,7 @@
 #include "host/base/exit_codes.h"
 #include "host/base/path_text.h"
 #include "host/base/printable_text.h"
-#include "host/reports/output_file.h"
+#include "host/output/output_file.h"
 #include "host/reports/preview_writer.h"
 
 namespace gauge_host::cli {

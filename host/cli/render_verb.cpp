@@ -4,7 +4,8 @@
 #include "host/cli/verb_records.h"
 #include "host/cli/verbs.h"
 #include "host/base/exit_codes.h"
-#include "host/reports/output_file.h"
+#include "host/draw/png_encoding.h"
+#include "host/output/output_file.h"
 #include "host/reports/picture_record.h"
 #include "host/simulation/gauge_session.h"
 

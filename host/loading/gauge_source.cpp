@@ -1,8 +1,8 @@
 #include "host/loading/gauge_source.h"
 
-#include "host/loading/module_resources.h"
 #include "host/base/hex_text.h"
 #include "host/base/host_error.h"
+#include "host/loading/module_resources.h"
 #include "runtime/module_interface.h"
 
 namespace gauge_host {

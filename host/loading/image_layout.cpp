@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/loading/module_image.h"
 #include "host/base/host_error.h"
+#include "host/loading/module_image.h"
 
 namespace gauge_host {
 

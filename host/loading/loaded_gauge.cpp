@@ -3,14 +3,14 @@
 #include <cstring>
 
 #include "host/base/host_error.h"
+#include "host/base/path_text.h"
+#include "host/base/windows_error.h"
 #include "host/loading/host_services.h"
 #include "host/loading/model_reader.h"
 #include "host/loading/module_exceptions.h"
-#include "host/loading/module_image.h"
 #include "host/loading/module_file.h"
+#include "host/loading/module_image.h"
 #include "host/loading/module_path.h"
-#include "host/loading/windows_error.h"
-#include "host/base/path_text.h"
 #include "runtime/records.h"
 
 namespace gauge_host {

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
+#include "host/base/host_error.h"
+#include "host/base/windows_error.h"
 #include "host/loading/image_layout.h"
 #include "host/loading/module_path.h"
-#include "host/loading/windows_error.h"
-#include "host/base/host_error.h"
 
 namespace gauge_host {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "host/loading/image_layout.h"
 #include "host/base/hex_text.h"
 #include "host/base/host_error.h"
+#include "host/loading/image_layout.h"
 
 namespace gauge_host {
 

@@ -16,5 +16,4 @@ set(host_loading_windows_sources
   ${CMAKE_CURRENT_LIST_DIR}/module_path.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_gauge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system_libraries.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/loaded_gauge.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/windows_error.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/loaded_gauge.cpp)

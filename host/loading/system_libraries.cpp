@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "host/loading/module_bytes.h"
-#include "host/loading/module_file.h"
-#include "host/loading/windows_error.h"
 #include "host/base/host_error.h"
 #include "host/base/path_text.h"
+#include "host/base/windows_error.h"
+#include "host/loading/module_bytes.h"
+#include "host/loading/module_file.h"
 
 namespace gauge_host {
 

@@ -7,13 +7,14 @@
 #include <system_error>
 
 #include "common/xml_text.h"
-#include "host/draw/area_outlines.h"
-#include "host/simulation/gauge_session.h"
 #include "host/base/host_error.h"
 #include "host/base/path_text.h"
 #include "host/base/printable_text.h"
-#include "host/reports/output_file.h"
+#include "host/draw/area_outlines.h"
+#include "host/draw/png_encoding.h"
+#include "host/output/output_file.h"
 #include "host/reports/preview_states.h"
+#include "host/simulation/gauge_session.h"
 
 namespace gauge_host {
 

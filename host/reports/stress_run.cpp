@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "host/base/hex_text.h"
 #include "host/loading/host_services.h"
 #include "host/loading/loaded_gauge.h"
-#include "host/base/hex_text.h"
 #include "host/simulation/life_model.h"
 #include "host/simulation/mouse_actions.h"
 

@@ -1,7 +1,7 @@
 #include "host/simulation/gauge_session.h"
 
-#include "host/draw/picture.h"
 #include "host/base/host_error.h"
+#include "host/draw/picture.h"
 #include "host/loading/host_services.h"
 
 namespace gauge_host {

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "drawing_case.h"
+#include "host/base/host_error.h"
 #include "host/cli/verb_records.h"
 #include "host/isolation/answer.h"
 #include "host/isolation/codec.h"
 #include "host/isolation/job.h"
 #include "host/loading/module_bytes.h"
 #include "host/loading/module_resources.h"
-#include "host/base/host_error.h"
 #include "host/simulation/life_model.h"
 
 namespace fs = std::filesystem;

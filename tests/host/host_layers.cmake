@@ -2,17 +2,18 @@ cmake_minimum_required(VERSION 3.25)
 # Fails when a file of one gauge-host layer includes a header of a layer that
 # stands above it: data flows one way, from the base up to the command line.
 # Run as: cmake -DHOST_DIR=<source>/host -P host_layers.cmake
-set(layers base model draw loading simulation check reports isolation cli)
+set(layers base output model draw loading simulation check reports isolation cli)
 # Which lower layers each layer may use (itself always).
 set(uses_base "")
+set(uses_output base)
 set(uses_model base)
 set(uses_draw base model)
 set(uses_loading base model)
 set(uses_simulation base model draw loading)
 set(uses_check base model draw loading simulation)
-set(uses_reports base model draw loading simulation check)
-set(uses_isolation base model draw loading simulation check reports)
-set(uses_cli base model draw loading simulation check reports isolation)
+set(uses_reports base output model draw loading simulation check)
+set(uses_isolation base output model draw loading simulation check reports)
+set(uses_cli base output model draw loading simulation check reports isolation)
 
 set(faults "")
 foreach(layer ${layers})

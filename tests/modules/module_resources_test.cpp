@@ -12,12 +12,12 @@
 #include <set>
 #include <vector>
 
-#include "host/loading/loaded_gauge.h"
-#include "tests/support/shipped_modules.h"
-#include "tests/modules/resource_table.h"
 #include "host/base/hex_text.h"
+#include "host/loading/loaded_gauge.h"
+#include "tests/modules/resource_table.h"
 #include "tests/support/module_resources.h"
 #include "tests/support/pe_file.h"
+#include "tests/support/shipped_modules.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/dib.h"
-#include "host/draw/picture.h"
 #include "host/base/host_error.h"
+#include "host/draw/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   dib::Dib picture;

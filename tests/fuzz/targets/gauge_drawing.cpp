@@ -6,10 +6,10 @@
 #include <map>
 
 #include "drawing_case.h"
+#include "host/base/host_error.h"
 #include "host/draw/area_outlines.h"
 #include "host/draw/gauge_drawing.h"
 #include "host/draw/picture.h"
-#include "host/base/host_error.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "host/base/host_error.h"
+#include "host/check/record_check.h"
 #include "host/draw/picture.h"
 #include "host/loading/image_imports.h"
 #include "host/loading/model_reader.h"
 #include "host/loading/module_bytes.h"
 #include "host/loading/module_resources.h"
-#include "host/base/host_error.h"
-#include "host/check/record_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {

@@ -2,8 +2,8 @@
 // the line, move the cursor or drive the terminal.
 #include <gtest/gtest.h>
 
-#include "host/base/printable_text.h"
 #include "host/base/module_text.h"
+#include "host/base/printable_text.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <tuple>
 #include <vector>
 
+#include "host/base/host_error.h"
 #include "host/draw/area_outlines.h"
 #include "host/draw/blit.h"
 #include "host/draw/element_rules.h"
 #include "host/draw/gauge_drawing.h"
-#include "host/base/host_error.h"
 #include "tests/support/rule_cases.h"
 
 namespace gauge_host {

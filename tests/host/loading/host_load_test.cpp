@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "host/base/host_error.h"
-#include "host/loading/loaded_gauge.h"
 #include "host/base/module_text.h"
+#include "host/loading/loaded_gauge.h"
 #include "tests/support/pe_file.h"
 #include "tests/support/verb_runner.h"
 

@@ -9,10 +9,10 @@
 #include <set>
 #include <stdexcept>
 
+#include "host/base/hex_text.h"
 #include "host/loading/host_services.h"
 #include "host/loading/loaded_gauge.h"
 #include "runtime/records.h"
-#include "host/base/hex_text.h"
 #include "tests/support/pe_file.h"
 
 using gauge_host::ElementKind;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/simulation/gauge_session.h"
 #include "host/base/host_error.h"
+#include "host/simulation/gauge_session.h"
 #include "host/simulation/mouse_actions.h"
 
 namespace gauge_host {

@@ -1,4 +1,4 @@
-#include "host/reports/same_file.h"
+#include "host/output/same_file.h"
 
 #include <windows.h>
 

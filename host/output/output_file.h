@@ -13,8 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include "host/draw/image.h"
-
 namespace gauge_host {
 
 // Checked before a verb does any work or prints anything: `path` names a
@@ -30,11 +28,5 @@ void make_output_folder(const std::string& path);
 
 // Throws HostError naming the path when it cannot be written.
 void write_file_whole(const std::string& path, std::string_view bytes);
-
-// A picture as a PNG file: opaque, or with the pure black the host sees
-// through made transparent.
-enum class PngBlack { opaque, transparent };
-std::string encode_png(const Image& image, PngBlack black = PngBlack::opaque);
-void write_png(const std::string& path, const Image& image);
 
 }  // namespace gauge_host

@@ -1,4 +1,4 @@
-#include "host/loading/windows_error.h"
+#include "host/base/windows_error.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "host/reports/digest.h"
+#include "host/output/digest.h"
 
 #include <windows.h>
 

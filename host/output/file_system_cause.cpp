@@ -1,4 +1,4 @@
-#include "host/reports/file_system_cause.h"
+#include "host/output/file_system_cause.h"
 
 #include <windows.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/base/path_text.h"
-#include "host/reports/same_file.h"
+#include "host/output/same_file.h"
 
 namespace gauge_host {
 

@@ -1,9 +1,9 @@
-#include "host/reports/output_records.h"
+#include "host/output/output_records.h"
 
 #include <windows.h>
 
 #include "host/base/path_text.h"
-#include "host/reports/digest.h"
+#include "host/output/digest.h"
 
 namespace gauge_host {
 

@@ -1,4 +1,4 @@
-#include "host/reports/output_file.h"
+#include "host/output/output_file.h"
 
 #include <windows.h>
 
@@ -6,15 +6,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "host/loading/windows_error.h"
-#include "host/reports/file_system_cause.h"
-#include "host/reports/output_records.h"
 #include "host/base/host_error.h"
 #include "host/base/path_text.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>
+#include "host/base/windows_error.h"
+#include "host/output/file_system_cause.h"
+#include "host/output/output_records.h"
 
 namespace gauge_host {
 
@@ -117,27 +113,5 @@ void write_file_whole(const std::string& path, std::string_view bytes) {
   }
   record_written(path, bytes);
 }
-
-std::string encode_png(const Image& image, PngBlack black) {
-  const int channels = black == PngBlack::transparent ? 4 : 3;
-  std::string pixels;
-  pixels.reserve(image.pixels().size() * channels);
-  for (const Rgb c : image.pixels()) {
-    pixels += static_cast<char>(c.r);
-    pixels += static_cast<char>(c.g);
-    pixels += static_cast<char>(c.b);
-    if (channels == 4) pixels += static_cast<char>(is_see_through(c) ? 0 : 255);
-  }
-  std::string png;
-  const auto append = [](void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
-  };
-  const int ok = stbi_write_png_to_func(append, &png, image.width(), image.height(), channels, pixels.data(),
-                                        image.width() * channels);
-  if (!ok) throw HostError("could not encode a PNG picture");
-  return png;
-}
-
-void write_png(const std::string& path, const Image& image) { write_file_whole(path, encode_png(image)); }
 
 }  // namespace gauge_host
