@@ -3,12 +3,13 @@
 #include <set>
 #include <string>
 
-#include "host/cli/module_jobs.h"
-#include "host/cli/verb_records.h"
+#include "host/cli/job_outcomes.h"
 #include "host/cli/verbs.h"
 #include "host/draw/picture.h"
 #include "host/base/exit_codes.h"
 #include "host/base/path_text.h"
+#include "host/isolation/module_jobs.h"
+#include "host/jobs/verb_records.h"
 #include "host/reports/gauge_json.h"
 #include "host/draw/png_encoding.h"
 #include "host/output/output_file.h"
@@ -30,40 +31,6 @@ const std::string& help() {
   return text;
 }
 
-
-struct Wanted {
-  bool opaque = false;       // drawn as the root
-  bool see_through = false;  // drawn as any other element
-};
-
-// Which bitmaps the elements show, and how each is drawn.
-std::map<std::uint32_t, Wanted> wanted_bitmaps(const GaugeModel& model) {
-  std::map<std::uint32_t, Wanted> wanted;
-  wanted[model.root.bitmap_id].opaque = true;
-  for (const ElementModel* e : drawing_order(model)) {
-    if (e == &model.root) continue;
-    for (const std::uint32_t id : bitmap_ids(*e)) wanted[id].see_through = true;
-  }
-  return wanted;
-}
-
-BitmapsResult bitmaps_work(const LoadedGauge& gauge, const BitmapsRequest&) {
-  std::map<std::uint32_t, Image> pictures;
-  const auto wanted = wanted_bitmaps(gauge.model());
-  for (const auto& [id, how] : wanted) {
-    const auto bytes = gauge.bitmap_resource(id);
-    if (!bytes) throw HostError(gauge.path(), "bitmap " + bitmap_name(id) + " is missing");
-    pictures.emplace(id, decode_picture(*bytes, gauge.path(), id));
-  }
-  BitmapsResult result;
-  for (const auto& [id, how] : wanted) {
-    const PictureRecord record = picture_record(pictures.at(id));
-    if (how.opaque) result.bitmaps.push_back({id, false, record});
-    if (how.see_through) result.bitmaps.push_back({id, true, record});
-  }
-  return result;
-}
-
 int bitmaps(const VerbOptions& options) {
   expect_arguments(options.positional, {"MODULE.gau"});
   if (!options.output) throw UsageError("missing -o OUT_DIR");
@@ -72,8 +39,8 @@ int bitmaps(const VerbOptions& options) {
   const std::string& out_dir = *options.output;
   require_writable_folder(out_dir);
 
-  const JobOutcome outcome = run_one({"bitmaps", module, encode(BitmapsRequest{})}, options.isolation);
-  const auto result = result_of<BitmapsResult>("bitmaps", module, outcome);
+  const JobOutcome outcome = run_one(jobs::job_for(module, jobs::BitmapsRequest{}), options.isolation);
+  const auto result = result_of<jobs::BitmapsRequest>(module, outcome);
   if (const Failure* failure = std::get_if<Failure>(&result)) return print_failure(*failure);
 
   struct File {
@@ -81,7 +48,7 @@ int bitmaps(const VerbOptions& options) {
   };
   std::vector<File> files;
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (const Bitmap& b : std::get<BitmapsResult>(result).bitmaps) {
+  for (const jobs::Bitmap& b : std::get<jobs::BitmapsResult>(result).bitmaps) {
     const Image picture = picture_of(b.picture);
     const std::string name = std::to_string(b.id) + (b.see_through ? "" : "-root") + ".png";
     files.push_back({join_as_given(out_dir, name), encode_png(picture, b.see_through ? PngBlack::transparent
@@ -107,7 +74,6 @@ const Verb bitmaps_verb = {"bitmaps",
                            "write the bitmaps a gauge shows as PNGs, see-through black transparent",
                            &help,
                            {.module_arguments = ModuleArguments::first, .output = Output::folder},
-                           &bitmaps,
-                           &work_on_gauge<BitmapsRequest, BitmapsResult, &bitmaps_work>};
+                           &bitmaps};
 
 }  // namespace gauge_host::cli

@@ -15,22 +15,23 @@
 #include "host/cli/check_report.h"
 #include "host/cli/check_run.h"
 #include "host/cli/finding_list.h"
-#include "host/cli/module_jobs.h"
+#include "host/cli/job_outcomes.h"
 #include "host/cli/module_patterns.h"
 #include "host/cli/progress_line.h"
 #include "host/cli/stress_check.h"
-#include "host/cli/verb_records.h"
 #include "host/cli/verbs.h"
 #include "host/base/exit_codes.h"
 #include "host/base/path_text.h"
 #include "host/base/printable_text.h"
+#include "host/check/file_check.h"
 #include "host/isolation/answer_reader.h"
-#include "host/isolation/codec.h"
 #include "host/isolation/held_modules.h"
 #include "host/isolation/interrupts.h"
 #include "host/isolation/module_end.h"
 #include "host/check/gauge_check.h"
 #include "host/output/output_file.h"
+#include "host/isolation/module_jobs.h"
+#include "host/jobs/verb_records.h"
 
 namespace gauge_host::cli {
 
@@ -129,7 +130,7 @@ constexpr std::size_t modules_a_window = 64;
 void check_modules(const std::vector<std::string>& paths, const IsolationOptions& isolation, const Judging& judging,
                    const std::function<void(ModuleCheck)>& each) {
   std::vector<Job> all;
-  for (const std::string& path : paths) all.push_back({"check", path, ""});
+  for (const std::string& path : paths) all.push_back(jobs::job_for(path, jobs::CheckRequest{}));
   // Held from before the first file is read to the end of the run: what the
   // file check read is what every worker loads.
   const HeldModules held(all);
@@ -145,7 +146,7 @@ void check_modules(const std::vector<std::string>& paths, const IsolationOptions
           check_file(paths[i], [&](const Finding& f) { file_findings[i - from].push_back(f); });
       file_seconds[i - from] = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
       if (!file.loadable) continue;
-      jobs.push_back({"check", paths[i], encode(CheckRequest{file.drawable, std::nullopt})});
+      jobs.push_back(jobs::job_for(paths[i], jobs::CheckRequest{file.drawable, std::nullopt}));
       module_of_job.push_back(i);
     }
     std::size_t next = from;
@@ -284,15 +285,6 @@ int check(const VerbOptions& options) {
   return run.exit_code;
 }
 
-// Findings go as they are made, so that those before a crash are kept.
-void check_work(const Job& job, AnswerSink& answer) {
-  answer_errors(job, answer, [&] {
-    const CheckRequest request = decode<CheckRequest>(job.request);
-    if (request.stress) return stress_lives(job, *request.stress, answer);
-    check_running(job.module, request.drawable, [&](const Finding& f) { answer.finding(f); });
-  });
-}
-
 // What running the module's code showed, as its worker (or this process)
 // answered and as it ended. A worker never makes a finding of the file
 // check: one that sends one answered what no host's worker answers, and
@@ -338,9 +330,9 @@ void add_running(ModuleCheck& check, const JobOutcome& outcome) {
 }  // namespace
 
 Job stress_job(const std::string& module, const StressRequest& lives) {
-  CheckRequest request;
+  jobs::CheckRequest request;
   request.stress = lives;
-  return {"check", module, encode(request)};
+  return jobs::job_for(module, request);
 }
 
 ModuleCheck module_check(const std::string& module, const std::vector<Finding>& file, const JobOutcome* outcome,
@@ -373,7 +365,6 @@ const Verb check_verb = {"check",
                           .reports = true,
                           .stress = true,
                           .judging = true},
-                         &check,
-                         &check_work};
+                         &check};
 
 }  // namespace gauge_host::cli

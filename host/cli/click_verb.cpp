@@ -2,15 +2,16 @@
 #include <optional>
 #include <string>
 
-#include "host/cli/module_jobs.h"
-#include "host/cli/verb_records.h"
+#include "host/cli/job_outcomes.h"
 #include "host/cli/verbs.h"
 #include "host/base/exit_codes.h"
 #include "host/base/printable_text.h"
 #include "host/draw/png_encoding.h"
 #include "host/output/output_file.h"
+#include "host/isolation/module_jobs.h"
+#include "host/jobs/verb_records.h"
 #include "host/reports/picture_record.h"
-#include "host/simulation/gauge_session.h"
+#include "host/simulation/host_model.h"
 #include "host/simulation/mouse_actions.h"
 
 namespace gauge_host::cli {
@@ -37,32 +38,6 @@ const std::string& help() {
   return text;
 }
 
-
-ClickResult click_work(const LoadedGauge& gauge, const ClickRequest& request) {
-  HostModel host;
-  for (const auto& [id, value] : request.sets) host.set(id, value);
-  GaugeSession session(gauge, host);
-  const std::int32_t x = request.x, y = request.y;
-  if (x < 0 || y < 0 || x >= session.width() || y >= session.height())
-    throw UsageError("point (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside the gauge (" +
-                     std::to_string(session.width()) + " x " + std::to_string(session.height()) + " pixels)");
-
-  ClickResult result;
-  result.variables_read = variables_read(gauge.model());
-  const Hover hover = session.hover(x, y);
-  result.tooltip = hover.tooltip;
-  result.cursor = hover.cursor;
-  const gauge_host::ClickResult clicked = session.click(x, y, request.action);
-  if (clicked.area) {
-    result.area = ClickedArea{static_cast<std::uint32_t>(click_area_number(gauge.model(), *clicked.area)),
-                              gauge.model().mouse_areas[*clicked.area].box};
-  }
-  result.events = clicked.events;
-  for (const auto& [id, value] : host.variables()) result.variables.emplace_back(id, value);
-  if (request.picture) result.picture = picture_record(session.update());
-  return result;
-}
-
 std::string number(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.10g", value);
@@ -75,7 +50,7 @@ std::string line(const char* format, auto... values) {
   return text;
 }
 
-std::string click_report(const ClickRequest& request, const ClickResult& result) {
+std::string click_report(const jobs::ClickRequest& request, const jobs::ClickResult& result) {
   const EventTable& table = EventTable::panel();
   std::string out = line("click (%d, %d) %s\n", request.x, request.y, mouse_action_name(request.action).c_str());
   out += "tooltip: \"" + printable(result.tooltip) + "\"; cursor " + std::to_string(result.cursor) + "\n";
@@ -104,7 +79,7 @@ std::string click_report(const ClickRequest& request, const ClickResult& result)
 int click(const VerbOptions& options) {
   expect_arguments(options.positional, {"MODULE.gau", "X", "Y"});
   const std::string& module = options.positional[0];
-  ClickRequest request;
+  jobs::ClickRequest request;
   request.x = parse_coordinate(options.positional[1], "X");
   request.y = parse_coordinate(options.positional[2], "Y");
   request.action = mouse_left_single;
@@ -123,10 +98,10 @@ int click(const VerbOptions& options) {
   request.picture = options.output.has_value();
   request.sets = options.sets;
 
-  const JobOutcome outcome = run_one({"click", module, encode(request)}, options.isolation);
-  const auto result = result_of<ClickResult>("click", module, outcome);
+  const JobOutcome outcome = run_one(jobs::job_for(module, request), options.isolation);
+  const auto result = result_of<jobs::ClickRequest>(module, outcome);
   if (const Failure* failure = std::get_if<Failure>(&result)) return print_failure(*failure);
-  const ClickResult& clicked = std::get<ClickResult>(result);
+  const jobs::ClickResult& clicked = std::get<jobs::ClickResult>(result);
   if (request.picture && !clicked.picture) return print_failure(malformed(module, "no picture"));
   std::optional<Image> picture;
   if (request.picture) picture = picture_of(*clicked.picture);
@@ -144,7 +119,6 @@ const Verb click_verb = {"click",
                          "click the gauge: events fired, variables after, picture after",
                          &help,
                          {.module_arguments = ModuleArguments::first, .set = true, .output = Output::file, .action = true},
-                         &click,
-                         &work_on_gauge<ClickRequest, ClickResult, &click_work>};
+                         &click};
 
 }  // namespace gauge_host::cli

@@ -1,10 +1,11 @@
 #include <chrono>
 #include <cstdio>
 
-#include "host/cli/module_jobs.h"
-#include "host/cli/verb_records.h"
+#include "host/cli/job_outcomes.h"
 #include "host/cli/verbs.h"
 #include "host/base/exit_codes.h"
+#include "host/isolation/module_jobs.h"
+#include "host/jobs/verb_records.h"
 #include "host/reports/gauge_json.h"
 
 namespace gauge_host::cli {
@@ -23,13 +24,10 @@ const std::string& help() {
   return text;
 }
 
-
-Description describe_work(const LoadedGauge& gauge, const DescribeRequest&) { return describe(gauge); }
-
 int describe_modules(const VerbOptions& options) {
   expect_arguments(options.positional, {"MODULE.gau"}, true);
   std::vector<Job> jobs;
-  for (const std::string& path : options.positional) jobs.push_back({"describe", path, encode(DescribeRequest{})});
+  for (const std::string& path : options.positional) jobs.push_back(jobs::job_for(path, jobs::DescribeRequest{}));
   const bool several = jobs.size() > 1;
   int code = exit_sound;
   bool first = true;
@@ -38,7 +36,7 @@ int describe_modules(const VerbOptions& options) {
   if (several) std::fputs("[\n", stdout);
   run_module_jobs(jobs, options.isolation, [&](std::size_t index, JobOutcome& outcome) {
     const std::string& module = jobs[index].module;
-    const auto result = result_of<Description>("describe", module, outcome);
+    const auto result = result_of<jobs::DescribeRequest>(module, outcome);
     if (const Failure* failure = std::get_if<Failure>(&result)) {
       code = worst(code, print_failure(*failure));
       ++refused;
@@ -65,7 +63,6 @@ const Verb describe_verb = {"describe",
                             "print a module's gauge records as JSON",
                             &help,
                             {.module_arguments = ModuleArguments::all},
-                            &describe_modules,
-                            &work_on_gauge<DescribeRequest, Description, &describe_work>};
+                            &describe_modules};
 
 }  // namespace gauge_host::cli

@@ -55,7 +55,6 @@ const Verb interface_verb = {"interface",
                              "the values of the module interface the host works with, as JSON",
                              &help,
                              {.modules = false},
-                             &interface_values,
-                             nullptr};
+                             &interface_values};
 
 }  // namespace gauge_host::cli

@@ -8,13 +8,11 @@
 #include <string>
 
 #include "host/cli/last_word.h"
-#include "host/cli/module_jobs.h"
 #include "host/cli/run_plan.h"
 #include "host/cli/verbs.h"
 #include "host/isolation/crash_report.h"
 #include "host/isolation/interrupts.h"
 #include "host/isolation/linux_confinement.h"
-#include "host/isolation/module_end.h"
 #include "host/isolation/worker.h"
 #include "host/base/printable_text.h"
 #include "host/base/exit_codes.h"
@@ -122,15 +120,7 @@ int supervise(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   // Started by a gauge-host of its own to run one job (see worker.h).
-  if (argc == 4 && argv[1] == std::string(gauge_host::worker_flag)) {
-    gauge_host::WorkerChannel worker(argv[2], argv[3]);
-    try {
-      gauge_host::cli::work(worker.job(), worker.answer());
-    } catch (const gauge_host::EntryRoutineException& entry) {
-      gauge_host::module_ended(gauge_host::end_of(entry));
-    }
-    worker.finish();
-  }
+  if (gauge_host::started_as_worker(argc, argv)) gauge_host::run_worker(argv);
   gauge_host::keep_supervisor_out_of_reach();
   gauge_host::cli::take_last_word_token();
   gauge_host::catch_interrupts(&gauge_host::cli::say_last_word);

@@ -3,14 +3,15 @@
 #include <string>
 #include <string_view>
 
-#include "host/cli/module_jobs.h"
-#include "host/cli/verb_records.h"
+#include "host/cli/job_outcomes.h"
 #include "host/cli/preview_leftovers.h"
 #include "host/cli/verbs.h"
 #include "host/base/exit_codes.h"
 #include "host/base/path_text.h"
 #include "host/base/printable_text.h"
 #include "host/output/output_file.h"
+#include "host/isolation/module_jobs.h"
+#include "host/jobs/verb_records.h"
 #include "host/reports/preview_writer.h"
 
 namespace gauge_host::cli {
@@ -32,14 +33,6 @@ const std::string& help() {
       "Pictures an earlier preview wrote into OUT_DIR (those its page showed) for\n"
       "modules or states no longer in the run are removed; no other file is.\n";
   return text;
-}
-
-
-void preview_work(const Job& job, AnswerSink& answer) {
-  answer_errors(job, answer, [&] {
-    decode<PreviewRequest>(job.request);
-    answer.result(encode(preview_of(job.module)));
-  });
 }
 
 std::vector<std::string> keys_of(const PreviewResult& result) {
@@ -64,7 +57,7 @@ int preview(const VerbOptions& options) {
   std::set<std::string> written;
 
   std::vector<Job> jobs;
-  for (const std::string& module : modules) jobs.push_back({"preview", module, encode(PreviewRequest{})});
+  for (const std::string& module : modules) jobs.push_back(jobs::job_for(module, jobs::PreviewRequest{}));
   std::vector<std::string> sections;
   PreviewNames names;
   int code = exit_sound, failed = 0, pictures = 0;
@@ -81,7 +74,7 @@ int preview(const VerbOptions& options) {
       code = worst(code, failure.code);
       ++failed;
     };
-    const auto result = result_of<PreviewResult>("preview", module, outcome);
+    const auto result = result_of<jobs::PreviewRequest>(module, outcome);
     if (const Failure* failure = std::get_if<Failure>(&result)) return refused(*failure);
     const PreviewResult& drawn = std::get<PreviewResult>(result);
     if (drawn.refusal) return refused({"gauge-host: " + module + ": " + printable(*drawn.refusal), exit_fault});
@@ -112,7 +105,6 @@ const Verb preview_verb = {"preview",
                            "draw every module of a folder into PNGs and an index.html",
                            &help,
                            {.module_arguments = ModuleArguments::folder, .output = Output::folder},
-                           &preview,
-                           &preview_work};
+                           &preview};
 
 }  // namespace gauge_host::cli

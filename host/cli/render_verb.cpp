@@ -1,13 +1,13 @@
 #include <cstdio>
 
-#include "host/cli/module_jobs.h"
-#include "host/cli/verb_records.h"
+#include "host/cli/job_outcomes.h"
 #include "host/cli/verbs.h"
 #include "host/base/exit_codes.h"
 #include "host/draw/png_encoding.h"
 #include "host/output/output_file.h"
+#include "host/isolation/module_jobs.h"
+#include "host/jobs/verb_records.h"
 #include "host/reports/picture_record.h"
-#include "host/simulation/gauge_session.h"
 
 namespace gauge_host::cli {
 
@@ -27,14 +27,6 @@ const std::string& help() {
   return text;
 }
 
-
-RenderResult render_work(const LoadedGauge& gauge, const RenderRequest& request) {
-  HostModel host;
-  for (const auto& [id, value] : request.sets) host.set(id, value);
-  GaugeSession session(gauge, host);
-  return {variables_read(gauge.model()), picture_record(session.update())};
-}
-
 int render(const VerbOptions& options) {
   expect_arguments(options.positional, {"MODULE.gau"});
   if (!options.output) throw UsageError("missing -o OUT.png");
@@ -45,11 +37,11 @@ int render(const VerbOptions& options) {
     refuse_outputs_over_modules({*options.output}, {module});
   }
 
-  const RenderRequest request{options.sets};
-  const JobOutcome outcome = run_one({"render", module, encode(request)}, options.isolation);
-  const auto result = result_of<RenderResult>("render", module, outcome);
+  const jobs::RenderRequest request{options.sets};
+  const JobOutcome outcome = run_one(jobs::job_for(module, request), options.isolation);
+  const auto result = result_of<jobs::RenderRequest>(module, outcome);
   if (const Failure* failure = std::get_if<Failure>(&result)) return print_failure(*failure);
-  const RenderResult& rendered = std::get<RenderResult>(result);
+  const jobs::RenderResult& rendered = std::get<jobs::RenderResult>(result);
   const Image picture = picture_of(rendered.picture);
   for (const std::string& line : unread_variable_warnings("render", module, rendered.variables_read, request.sets))
     std::fprintf(stderr, "%s\n", line.c_str());
@@ -64,7 +56,6 @@ const Verb render_verb = {"render",
                           "draw the gauge at given host variable values into a PNG",
                           &help,
                           {.module_arguments = ModuleArguments::first, .set = true, .output = Output::file},
-                          &render,
-                          &work_on_gauge<RenderRequest, RenderResult, &render_work>};
+                          &render};
 
 }  // namespace gauge_host::cli

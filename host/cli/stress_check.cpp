@@ -11,12 +11,13 @@
 #include <optional>
 
 #include "host/cli/check_bounds.h"
-#include "host/cli/module_jobs.h"
-#include "host/isolation/codec.h"
+#include "host/cli/job_outcomes.h"
 #include "host/isolation/module_end.h"
 #include "host/base/exit_codes.h"
+#include "host/isolation/module_jobs.h"
+#include "host/jobs/codec.h"
 #include "host/check/finding.h"
-#include "host/reports/stress_run.h"
+#include "host/jobs/stress_records.h"
 #include "host/simulation/life_shrink.h"
 
 namespace gauge_host::cli {
@@ -281,12 +282,6 @@ void add_stress_findings(std::vector<ModuleCheck>& checks, const StressOptions& 
     judge(check, judging);
     bound_report(check);
   }
-}
-
-void stress_lives(const Job& job, const StressRequest& request, AnswerSink& answer) {
-  const StressResult result =
-      run_stress(job.module, request, [&](const StressMark& mark) { answer.mark(encode(mark)); });
-  answer.result(encode(result));
 }
 
 }  // namespace gauge_host::cli

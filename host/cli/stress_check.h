@@ -16,9 +16,8 @@
 
 #include "host/cli/check_report.h"
 #include "host/cli/verb_options.h"
-#include "host/isolation/answer.h"
-#include "host/isolation/job.h"
-#include "host/reports/stress_run.h"
+#include "host/jobs/job.h"
+#include "host/jobs/stress_records.h"
 
 namespace gauge_host::cli {
 
@@ -38,9 +37,5 @@ void add_stress_findings(std::vector<ModuleCheck>& checks, const StressOptions& 
 
 // check's job of stress lives on `module` (its worker's request is check's).
 Job stress_job(const std::string& module, const StressRequest& lives);
-
-// Where the module's code runs: the lives a stress job names, a mark before
-// each, then the result.
-void stress_lives(const Job& job, const StressRequest& request, AnswerSink& answer);
 
 }  // namespace gauge_host::cli

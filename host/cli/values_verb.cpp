@@ -2,10 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "host/cli/module_jobs.h"
-#include "host/cli/verb_records.h"
+#include "host/cli/job_outcomes.h"
 #include "host/cli/verbs.h"
 #include "host/base/exit_codes.h"
+#include "host/isolation/module_jobs.h"
+#include "host/jobs/verb_records.h"
 #include "host/reports/gauge_json.h"
 
 namespace gauge_host::cli {
@@ -25,42 +26,22 @@ const std::string& help() {
   return text;
 }
 
-const char* axis_name(Axis axis) {
-  return axis == Axis::value ? "value" : axis == Axis::horizontal ? "horizontal" : "vertical";
-}
-
-
-ValuesResult values_work(const LoadedGauge& gauge, const ValuesRequest& request) {
-  ValuesResult result;
-  const auto order = drawing_order(gauge.model());
-  for (std::size_t index = 0; index < order.size(); ++index) {
-    const ElementModel& e = *order[index];
-    const auto axis = [&](Axis name, const VariableModel& variable, std::uint32_t callback_rva, bool vertical) {
-      if (callback_rva == 0) return;
-      CallbackReturns& returns = result.callbacks.emplace_back();
-      returns = {static_cast<std::uint32_t>(index), e.kind, name, variable.id, {}};
-      for (double in : request.inputs)
-        returns.returns.push_back(vertical ? gauge.vertical_value(e, in) : gauge.value(e, in));
-    };
-    if (e.kind == ElementKind::static_image) continue;
-    axis(e.kind == ElementKind::slider ? Axis::horizontal : Axis::value, e.variable, e.value_callback_rva, false);
-    if (e.kind == ElementKind::slider) axis(Axis::vertical, e.vertical_variable, e.vertical_callback_rva, true);
-  }
-  return result;
+const char* axis_name(jobs::Axis axis) {
+  return axis == jobs::Axis::value ? "value" : axis == jobs::Axis::horizontal ? "horizontal" : "vertical";
 }
 
 int values(const VerbOptions& options) {
   expect_arguments(options.positional, {"MODULE.gau", "VALUE"}, true);
   const std::string& module = options.positional[0];
-  ValuesRequest request;
+  jobs::ValuesRequest request;
   for (std::size_t i = 1; i < options.positional.size(); ++i)
     request.inputs.push_back(parse_value(options.positional[i], "VALUE"));
 
-  const JobOutcome outcome = run_one({"values", module, encode(request)}, options.isolation);
-  const auto result = result_of<ValuesResult>("values", module, outcome);
+  const JobOutcome outcome = run_one(jobs::job_for(module, request), options.isolation);
+  const auto result = result_of<jobs::ValuesRequest>(module, outcome);
   if (const Failure* failure = std::get_if<Failure>(&result)) return print_failure(*failure);
   nlohmann::ordered_json callbacks = nlohmann::ordered_json::array();
-  for (const CallbackReturns& c : std::get<ValuesResult>(result).callbacks) {
+  for (const jobs::CallbackReturns& c : std::get<jobs::ValuesResult>(result).callbacks) {
     if (c.returns.size() != request.inputs.size())
       return print_failure(malformed(module, "a callback with other returns than values asked"));
     nlohmann::ordered_json returns = nlohmann::ordered_json::array();
@@ -81,7 +62,6 @@ const Verb values_verb = {"values",
                           "what a gauge's value callbacks return for given values",
                           &help,
                           {.module_arguments = ModuleArguments::first},
-                          &values,
-                          &work_on_gauge<ValuesRequest, ValuesResult, &values_work>};
+                          &values};
 
 }  // namespace gauge_host::cli

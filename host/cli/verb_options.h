@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,16 +14,13 @@
 
 #include "host/cli/allowed_findings.h"
 #include "host/isolation/supervisor.h"
+#include "host/jobs/usage_error.h"
 
 namespace gauge_host::cli {
 
 using Arguments = std::vector<std::string>;
 
-// Bad command-line input; the verb prints it as one line and exits with 2.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using gauge_host::UsageError;
 
 // check's random lives: --stress N [--seed S] [--stress-time SECONDS], or
 // one life given as text, --stress-replay LIFE.

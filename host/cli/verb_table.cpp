@@ -8,14 +8,4 @@ const std::vector<const Verb*>& verbs() {
   return table;
 }
 
-void work(const Job& job, AnswerSink& answer) {
-  for (const Verb* verb : verbs()) {
-    if (job.verb != verb->name || verb->work == nullptr) continue;
-    verb->work(job, answer);
-    return;
-  }
-  answer.error({JobError::Kind::refused, "no verb '" + job.verb + "' works on modules"});
-  answer.done();
-}
-
 }  // namespace gauge_host::cli

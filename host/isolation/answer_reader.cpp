@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "host/isolation/wire.h"
+#include "host/jobs/wire.h"
 
 namespace gauge_host {
 namespace {

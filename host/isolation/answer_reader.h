@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/isolation/answer.h"
+#include "host/jobs/answer.h"
 
 namespace gauge_host {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/isolation/handle.h"
-#include "host/isolation/job.h"
+#include "host/jobs/job.h"
 
 namespace gauge_host {
 

@@ -19,7 +19,7 @@
 
 #include <windows.h>
 
-#include "host/isolation/job.h"
+#include "host/jobs/job.h"
 
 namespace gauge_host {
 

@@ -1,7 +1,4 @@
 # The isolation layer's portable part, which the native fuzz build compiles
-# too: the bytes a worker and its supervisor exchange, and the reader of a
-# worker's answer.
+# too: the reader of a worker's answer.
 set(host_isolation_portable_sources
-  ${CMAKE_CURRENT_LIST_DIR}/wire.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/answer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/answer_reader.cpp)

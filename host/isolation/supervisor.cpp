@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "host/isolation/answer_reader.h"
-#include "host/isolation/codec.h"
+#include "host/jobs/codec.h"
 #include "host/isolation/held_modules.h"
 #include "host/isolation/interrupts.h"
-#include "host/isolation/wire.h"
+#include "host/jobs/wire.h"
 #include "host/isolation/worker_process.h"
 #include "host/isolation/worker_starter.h"
 #include "host/base/exit_codes.h"

@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "host/isolation/answer.h"
-#include "host/isolation/answer.h"
-#include "host/isolation/job.h"
+#include "host/jobs/answer.h"
+#include "host/jobs/answer.h"
+#include "host/jobs/job.h"
 #include "host/isolation/module_end.h"
 
 namespace gauge_host {

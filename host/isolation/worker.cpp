@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <string_view>
 
-#include "host/isolation/codec.h"
+#include "host/jobs/codec.h"
 #include "host/isolation/handle.h"
 #include "host/isolation/crash_report.h"
 #include "host/isolation/interrupts.h"
 #include "host/isolation/linux_confinement.h"
+#include "host/isolation/module_end.h"
 #include "host/isolation/supervisor.h"
+#include "host/jobs/verb_work.h"
 #include "host/loading/host_services.h"
 #include "host/base/exit_codes.h"
 
@@ -123,6 +126,18 @@ void WorkerChannel::finish() {
   }
   sink.done();
   end_as_told(requests);
+}
+
+bool started_as_worker(int argc, char** argv) { return argc == 4 && std::string_view(argv[1]) == worker_flag; }
+
+void run_worker(char** argv) {
+  WorkerChannel worker(argv[2], argv[3]);
+  try {
+    jobs::work(worker.job(), worker.answer());
+  } catch (const EntryRoutineException& entry) {
+    module_ended(end_of(entry));
+  }
+  worker.finish();
 }
 
 }  // namespace gauge_host

@@ -1,20 +1,24 @@
 // The worker side: the gauge-host program started by its supervisor as
 // `gauge-host.exe --worker ANSWER STATUS`, the two numbers being handles it
 // inherited: the pipe its answer goes to, and the block it keeps its stage
-// in (see module_stage.h). It reads one job from standard input; whoever
-// started the worker runs the job into answer() and then calls finish(),
-// which stops the process at once: nothing of the module runs after the
-// answer is sent.
+// in (see module_stage.h). It reads one job from standard input, runs it
+// (jobs/verb_work.h) into answer() and then calls finish(), which stops
+// the process at once: nothing of the module runs after the answer is sent.
 #pragma once
 
 #include <string>
 
-#include "host/isolation/answer.h"
-#include "host/isolation/job.h"
+#include "host/jobs/answer.h"
+#include "host/jobs/job.h"
 
 namespace gauge_host {
 
 inline constexpr const char* worker_flag = "--worker";
+
+// Whether the program was started as a worker: `--worker ANSWER STATUS`.
+bool started_as_worker(int argc, char** argv);
+// The worker's whole life: its job run, its answer sent; never returns.
+[[noreturn]] void run_worker(char** argv);
 
 class WorkerChannel {
  public:

@@ -56,7 +56,7 @@ Json element(const ElementModel& e) {
   return out;
 }
 
-Json mouse_area(const MouseAreaModel& a, const std::vector<LoadedGauge::FiredEvent>* fired_events) {
+Json mouse_area(const MouseAreaModel& a, const std::vector<FiredEvent>* fired_events) {
   Json out;
   out["kind"] = mouse_kind_name(a.kind);
   out["box"] = Json::array({a.box.x, a.box.y, a.box.width, a.box.height});
@@ -73,7 +73,7 @@ Json mouse_area(const MouseAreaModel& a, const std::vector<LoadedGauge::FiredEve
   if (a.kind == MouseKind::click_area) {
     Json fires = Json::array();
     if (fired_events != nullptr)
-      for (const LoadedGauge::FiredEvent& fired : *fired_events)
+      for (const FiredEvent& fired : *fired_events)
         fires.push_back({{"event_id", fired.event_id}, {"value", fired.value}});
     out["fires"] = std::move(fires);
   }
@@ -105,16 +105,6 @@ std::string json_text(const nlohmann::ordered_json& document) {
     rest.remove_prefix(length);
   }
   return out + "\n";
-}
-
-Description describe(const LoadedGauge& gauge) {
-  Description description{gauge.model(), {}};
-  for (const MouseAreaModel& a : gauge.model().mouse_areas) {
-    std::vector<LoadedGauge::FiredEvent>& fires = description.fires.emplace_back();
-    if (a.kind != MouseKind::click_area) continue;
-    fires = gauge.events_fired(a, 0);
-  }
-  return description;
 }
 
 nlohmann::ordered_json describe_json(const std::string& module, const Description& description) {

@@ -8,17 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/loading/loaded_gauge.h"
 #include "host/reports/description.h"
 
 namespace gauge_host {
 
-// What describe reports: the model, and for every mouse-area record the
-// events its callback fired when asked once (empty for any other record).
-
-// Where the module's code runs: also asks every click area's callback once.
-Description describe(const LoadedGauge& gauge);
-// Where the report is made; `module` is the path as the user gave it.
+// describe's report of what a module's worker answered; `module` is the
+// path as the user gave it.
 nlohmann::ordered_json describe_json(const std::string& module, const Description& description);
 
 // How the host prints a JSON report: indented by two, one line at the end.

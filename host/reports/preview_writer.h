@@ -62,9 +62,6 @@ struct PreviewResult {
   }
 };
 
-// Where the module's code runs. A module the host cannot load or draw gets
-// a refusal and no pictures; an EntryRoutineException passes through.
-PreviewResult preview_of(const std::string& module_path);
 
 struct PreviewFile {
   std::string name;  // beside index.html

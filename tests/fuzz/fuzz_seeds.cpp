@@ -19,6 +19,10 @@
 #include "host/isolation/answer.h"
 #include "host/isolation/codec.h"
 #include "host/isolation/job.h"
+#include "host/jobs/verb_records.h"
+#include "host/jobs/answer.h"
+#include "host/jobs/codec.h"
+#include "host/jobs/job.h"
 #include "host/loading/module_bytes.h"
 #include "host/loading/module_resources.h"
 #include "host/simulation/life_model.h"
@@ -95,27 +99,27 @@ void write_text(const fs::path& path, const std::string& bytes) { write_file(pat
 // start record, a finding, the description as a result, the end; the
 // answer's first byte is the reader target's piece size.
 void worker_seeds(const fs::path& out, const std::string& name, const gauge_host::GaugeModel& model) {
-  namespace cli = gauge_host::cli;
+  namespace jobs = gauge_host::jobs;
   gauge_host::Description description{model, {}};
   for (std::size_t i = 0; i < model.mouse_areas.size(); ++i) description.fires.push_back({{65751, 1}});
-  cli::ValuesResult values;
+  jobs::ValuesResult values;
   for (const gauge_host::ElementModel* e : gauge_host::drawing_order(model))
-    values.callbacks.push_back({e->rva, e->kind, cli::Axis::value, e->variable.id, {0.0, 0.5, -1.0}});
+    values.callbacks.push_back({e->rva, e->kind, jobs::Axis::value, e->variable.id, {0.0, 0.5, -1.0}});
   const gauge_host::PictureRecord picture{2, 1, std::string(6, '\x7f')};
   const gauge_host::Finding finding{gauge_host::FindingId::image_flags, "image flags 0x8 differ"};
   const std::vector<std::pair<unsigned, std::string>> records = {
-      {0, gauge_host::encode(gauge_host::Job{"describe", model.module_path, gauge_host::encode(cli::DescribeRequest{})})},
+      {0, gauge_host::encode(jobs::job_for(model.module_path, jobs::DescribeRequest{}))},
       {1, gauge_host::encode(finding)},
       {2, gauge_host::encode(gauge_host::JobError{gauge_host::JobError::Kind::usage, "the point is off the gauge"})},
-      {4, gauge_host::encode(cli::RenderRequest{{{390, 2000.0}, {14, -0.5}}})},
-      {5, gauge_host::encode(cli::ClickRequest{50, 70, 1, true, {{14, 1.0}}})},
-      {6, gauge_host::encode(cli::ValuesRequest{{-5.0, 50.0, 150.0}})},
-      {9, gauge_host::encode(cli::CheckRequest{true, gauge_host::StressRequest{7, 100, {"s4 v1=-0 c2:repeat"}, 2.5}})},
+      {4, gauge_host::encode(jobs::RenderRequest{{{390, 2000.0}, {14, -0.5}}})},
+      {5, gauge_host::encode(jobs::ClickRequest{50, 70, 1, true, {{14, 1.0}}})},
+      {6, gauge_host::encode(jobs::ValuesRequest{{-5.0, 50.0, 150.0}})},
+      {9, gauge_host::encode(jobs::CheckRequest{true, gauge_host::StressRequest{7, 100, {"s4 v1=-0 c2:repeat"}, 2.5}})},
       {10, gauge_host::encode(gauge_host::StressMark{3, "s4 v1=-0 y3=nan c2:repeat s12"})},
       {11, gauge_host::encode(description)},
       {11, gauge_host::encode(values)},
-      {11, gauge_host::encode(cli::RenderResult{{390}, picture})},
-      {11, gauge_host::encode(cli::BitmapsResult{{{0x100, false, picture}, {0x1100, true, picture}}})},
+      {11, gauge_host::encode(jobs::RenderResult{{390}, picture})},
+      {11, gauge_host::encode(jobs::BitmapsResult{{{0x100, false, picture}, {0x1100, true, picture}}})},
       {11, gauge_host::encode(gauge_host::StressResult{100, std::nullopt, std::string("no such life")})},
   };
   for (std::size_t i = 0; i < records.size(); ++i)

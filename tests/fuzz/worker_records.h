@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "host/cli/verb_records.h"
-#include "host/isolation/answer.h"
-#include "host/isolation/codec.h"
-#include "host/isolation/job.h"
+#include "host/jobs/verb_records.h"
+#include "host/jobs/answer.h"
+#include "host/jobs/codec.h"
+#include "host/jobs/job.h"
 
 namespace fuzz {
 
@@ -30,13 +30,13 @@ void decode_as(std::string_view bytes) {
 
 // The results, each as its verb decodes a worker's answer.
 inline void decode_as_every_result(std::string_view bytes) {
-  namespace cli = gauge_host::cli;
+  namespace jobs = gauge_host::jobs;
   decode_as<gauge_host::Description>(bytes);
   decode_as<gauge_host::PreviewResult>(bytes);
-  decode_as<cli::RenderResult>(bytes);
-  decode_as<cli::ClickResult>(bytes);
-  decode_as<cli::ValuesResult>(bytes);
-  decode_as<cli::BitmapsResult>(bytes);
+  decode_as<jobs::RenderResult>(bytes);
+  decode_as<jobs::ClickResult>(bytes);
+  decode_as<jobs::ValuesResult>(bytes);
+  decode_as<jobs::BitmapsResult>(bytes);
   decode_as<gauge_host::StressResult>(bytes);
 }
 
@@ -45,18 +45,18 @@ inline constexpr int record_kinds = 14;
 // The record of kind `kind` (any number: taken modulo record_kinds; from
 // 11 on, every result).
 inline void decode_as_kind(unsigned kind, std::string_view bytes) {
-  namespace cli = gauge_host::cli;
+  namespace jobs = gauge_host::jobs;
   switch (kind % record_kinds) {
     case 0: return decode_as<gauge_host::Job>(bytes);
     case 1: return decode_as<gauge_host::Finding>(bytes);
     case 2: return decode_as<gauge_host::JobError>(bytes);
-    case 3: return decode_as<cli::DescribeRequest>(bytes);
-    case 4: return decode_as<cli::RenderRequest>(bytes);
-    case 5: return decode_as<cli::ClickRequest>(bytes);
-    case 6: return decode_as<cli::ValuesRequest>(bytes);
-    case 7: return decode_as<cli::BitmapsRequest>(bytes);
-    case 8: return decode_as<cli::PreviewRequest>(bytes);
-    case 9: return decode_as<cli::CheckRequest>(bytes);
+    case 3: return decode_as<jobs::DescribeRequest>(bytes);
+    case 4: return decode_as<jobs::RenderRequest>(bytes);
+    case 5: return decode_as<jobs::ClickRequest>(bytes);
+    case 6: return decode_as<jobs::ValuesRequest>(bytes);
+    case 7: return decode_as<jobs::BitmapsRequest>(bytes);
+    case 8: return decode_as<jobs::PreviewRequest>(bytes);
+    case 9: return decode_as<jobs::CheckRequest>(bytes);
     case 10: return decode_as<gauge_host::StressMark>(bytes);
     default: return decode_as_every_result(bytes);
   }

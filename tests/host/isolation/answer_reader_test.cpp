@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/isolation/answer_reader.h"
-#include "host/isolation/codec.h"
+#include "host/jobs/codec.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/isolation/wire.h"
+#include "host/jobs/wire.h"
 
 #include <cstring>
 

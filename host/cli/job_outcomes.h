@@ -1,50 +1,19 @@
-// What the verbs share when they run their work on modules: the work's
-// side (a request decoded, its result or error sent as data) and the
-// supervisor's (the jobs run, each result decoded and checked, every line
-// about a module that gave none).
+// What the verbs share when they read their jobs' outcomes in the
+// supervisor: each result decoded and checked, every line about a module
+// that gave none, and where the verbs' outputs may go.
 #pragma once
 
-#include <cstddef>
-#include <functional>
 #include <new>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
-#include "host/isolation/codec.h"
 #include "host/isolation/supervisor.h"
-#include "host/loading/loaded_gauge.h"
 #include "host/base/host_error.h"
+#include "host/jobs/codec.h"
 
 namespace gauge_host::cli {
-
-// --- Where the module's code runs ---
-
-// Runs `body`, turning its errors into the answer's: a UsageError into a
-// usage error, any other error into the module refused, its text without
-// the module's name. An EntryRoutineException passes to whoever runs the
-// job. Ends the answer.
-void answer_errors(const Job& job, AnswerSink& answer, const std::function<void()>& body);
-
-// The usual work: the request decoded, the module loaded, `Do`'s result sent.
-template <class Request, class Result, Result (*Do)(const LoadedGauge&, const Request&)>
-void work_on_gauge(const Job& job, AnswerSink& answer) {
-  answer_errors(job, answer, [&] {
-    const Request request = decode<Request>(job.request);
-    const LoadedGauge gauge(job.module);
-    answer.result(encode(Do(gauge, request)));
-  });
-}
-
-// --- In the supervisor ---
-
-// Runs every job, each in a worker of its own, or here one after another
-// with --in-process; hands each outcome to `each` in the order of `jobs`.
-void run_module_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
-                     const std::function<void(std::size_t index, JobOutcome& outcome)>& each);
-JobOutcome run_one(const Job& job, const IsolationOptions& options);
 
 // Why a module gave no result: its one line for standard error (module
 // text escaped) and the exit code it stands for.
@@ -63,12 +32,13 @@ Failure malformed(const std::string& module, const std::string& why);
 // answer, or more than it could find: the module's answer-too-large.
 Failure too_large(const std::string& module);
 
-// The outcome's result, decoded and checked (a result type may say what
-// holds with `void check() const`, throwing HostError), or why there is none.
-template <class Result>
-std::variant<Result, Failure> result_of(const char* verb, const std::string& module, const JobOutcome& outcome) {
+// The result of a job of `Request` (its Request::Result), decoded and
+// checked (a result type may say what holds with `void check() const`,
+// throwing HostError), or why there is none.
+template <class Request, class Result = typename Request::Result>
+std::variant<Result, Failure> result_of(const std::string& module, const JobOutcome& outcome) {
   if (outcome.end || outcome.answer.error || !outcome.answer.result || !outcome.answer.complete)
-    return failure_of(verb, module, outcome);
+    return failure_of(Request::verb, module, outcome);
   try {
     Result result = decode<Result>(*outcome.answer.result);
     if constexpr (requires { result.check(); }) result.check();

@@ -1,4 +1,4 @@
-#include "host/reports/stress_run.h"
+#include "host/jobs/stress_lives.h"
 
 #include <windows.h>
 

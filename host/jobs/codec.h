@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/isolation/wire.h"
+#include "host/jobs/wire.h"
 
 namespace gauge_host {
 

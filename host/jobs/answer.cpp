@@ -1,6 +1,6 @@
-#include "host/isolation/answer.h"
+#include "host/jobs/answer.h"
 
-#include "host/isolation/codec.h"
+#include "host/jobs/codec.h"
 
 namespace gauge_host {
 

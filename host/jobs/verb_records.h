@@ -1,7 +1,9 @@
 // What the verbs hand a module's worker and what the worker answers, as
-// records for the codec (host/isolation/codec.h): the requests a worker
-// decodes and the results the supervisor decodes, checks (`check()`,
-// throwing HostError) and uses. Portable, so that the native fuzz build
+// records for the codec (codec.h): the requests a worker decodes and the
+// results the supervisor decodes, checks (`check()`, throwing HostError)
+// and uses. Each request names its verb (the job's, which picks the work)
+// and, where the work answers one, its result. Data only, running no
+// module code: the supervisor's verbs use them, and the native fuzz build
 // decodes them too.
 #pragma once
 
@@ -12,18 +14,29 @@
 #include <utility>
 #include <vector>
 
-#include "host/cli/verb_options.h"
+#include "host/jobs/codec.h"
+#include "host/jobs/job.h"
+#include "host/jobs/stress_records.h"
 #include "host/model/gauge_model.h"
 #include "host/base/host_error.h"
 #include "host/reports/description.h"
 #include "host/reports/picture_record.h"
 #include "host/reports/preview_writer.h"
-#include "host/reports/stress_run.h"
 #include "host/simulation/host_model.h"
 
-namespace gauge_host::cli {
+namespace gauge_host::jobs {
+
+// Host variables given values before a verb's work: id and value, in order.
+using VariableSets = std::vector<std::pair<std::uint32_t, double>>;
+
+struct ClickResult;
+struct RenderResult;
+struct ValuesResult;
+struct BitmapsResult;
 
 struct ClickRequest {
+  static constexpr const char* verb = "click";
+  using Result = ClickResult;
   std::int32_t x = 0;
   std::int32_t y = 0;
   std::uint32_t action = 0;
@@ -62,6 +75,8 @@ struct ClickResult {
 };
 
 struct RenderRequest {
+  static constexpr const char* verb = "render";
+  using Result = RenderResult;
   VariableSets sets;
   template <class Io>
   void fields(Io& io) {
@@ -80,11 +95,15 @@ struct RenderResult {
 };
 
 struct DescribeRequest {
+  static constexpr const char* verb = "describe";
+  using Result = Description;
   template <class Io>
   void fields(Io&) {}
 };
 
 struct ValuesRequest {
+  static constexpr const char* verb = "values";
+  using Result = ValuesResult;
   std::vector<double> inputs;
   template <class Io>
   void fields(Io& io) {
@@ -116,6 +135,8 @@ struct ValuesResult {
 };
 
 struct BitmapsRequest {
+  static constexpr const char* verb = "bitmaps";
+  using Result = BitmapsResult;
   template <class Io>
   void fields(Io&) {}
 };
@@ -147,6 +168,8 @@ struct BitmapsResult {
 };
 
 struct PreviewRequest {
+  static constexpr const char* verb = "preview";
+  using Result = PreviewResult;
   template <class Io>
   void fields(Io&) {}
 };
@@ -154,6 +177,7 @@ struct PreviewRequest {
 // What check asks of a module's worker: the drive, drawing or not as the
 // file check found the pictures, or stress lives instead.
 struct CheckRequest {
+  static constexpr const char* verb = "check";
   bool drawable = false;
   std::optional<StressRequest> stress;
   template <class Io>
@@ -162,4 +186,10 @@ struct CheckRequest {
   }
 };
 
-}  // namespace gauge_host::cli
+// The job of `Request`'s verb on `module`.
+template <class Request>
+Job job_for(const std::string& module, const Request& request) {
+  return {Request::verb, module, encode(request)};
+}
+
+}  // namespace gauge_host::jobs
