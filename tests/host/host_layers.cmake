@@ -61,7 +61,11 @@ foreach(file ${top_level})
 endforeach()
 
 if(faults)
-  list(JOIN faults "\n" text)
-  message(FATAL_ERROR "${text}")
+  # Each a line of its own, as written (a fatal error's text is wrapped).
+  foreach(fault ${faults})
+    message(NOTICE "${fault}")
+  endforeach()
+  list(LENGTH faults count)
+  message(FATAL_ERROR "host layers: ${count} faults")
 endif()
 message(STATUS "host layers: every include points down, and the command line runs no module code")
