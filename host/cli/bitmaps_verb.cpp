@@ -3,16 +3,15 @@
 #include <set>
 #include <string>
 
-#include "host/cli/job_outcomes.h"
-#include "host/cli/verbs.h"
-#include "host/draw/picture.h"
 #include "host/base/exit_codes.h"
 #include "host/base/path_text.h"
+#include "host/cli/job_outcomes.h"
+#include "host/cli/verbs.h"
+#include "host/draw/png_encoding.h"
 #include "host/isolation/module_jobs.h"
 #include "host/jobs/verb_records.h"
-#include "host/reports/gauge_json.h"
-#include "host/draw/png_encoding.h"
 #include "host/output/output_file.h"
+#include "host/reports/gauge_json.h"
 #include "host/reports/picture_record.h"
 
 namespace gauge_host::cli {

@@ -1,6 +1,5 @@
-#include "host/cli/check_report.h"
-#include "host/cli/module_jobs.h"
 #include "host/base/exit_codes.h"
+#include "host/cli/check_report.h"
 #include "host/cli/job_outcomes.h"
 
 namespace gauge_host::cli {

@@ -9,6 +9,10 @@
 #include <system_error>
 #include <vector>
 
+#include "host/base/exit_codes.h"
+#include "host/base/path_text.h"
+#include "host/base/printable_text.h"
+#include "host/check/file_check.h"
 #include "host/cli/allowed_findings.h"
 #include "host/cli/check_bounds.h"
 #include "host/cli/check_documents.h"
@@ -20,18 +24,13 @@
 #include "host/cli/progress_line.h"
 #include "host/cli/stress_check.h"
 #include "host/cli/verbs.h"
-#include "host/base/exit_codes.h"
-#include "host/base/path_text.h"
-#include "host/base/printable_text.h"
-#include "host/check/file_check.h"
 #include "host/isolation/answer_reader.h"
 #include "host/isolation/held_modules.h"
 #include "host/isolation/interrupts.h"
 #include "host/isolation/module_end.h"
-#include "host/check/gauge_check.h"
-#include "host/output/output_file.h"
 #include "host/isolation/module_jobs.h"
 #include "host/jobs/verb_records.h"
+#include "host/output/output_file.h"
 
 namespace gauge_host::cli {
 

@@ -2,14 +2,14 @@
 #include <optional>
 #include <string>
 
-#include "host/cli/job_outcomes.h"
-#include "host/cli/verbs.h"
 #include "host/base/exit_codes.h"
 #include "host/base/printable_text.h"
+#include "host/cli/job_outcomes.h"
+#include "host/cli/verbs.h"
 #include "host/draw/png_encoding.h"
-#include "host/output/output_file.h"
 #include "host/isolation/module_jobs.h"
 #include "host/jobs/verb_records.h"
+#include "host/output/output_file.h"
 #include "host/reports/picture_record.h"
 #include "host/simulation/host_model.h"
 #include "host/simulation/mouse_actions.h"

@@ -1,9 +1,9 @@
 #include <chrono>
 #include <cstdio>
 
+#include "host/base/exit_codes.h"
 #include "host/cli/job_outcomes.h"
 #include "host/cli/verbs.h"
-#include "host/base/exit_codes.h"
 #include "host/isolation/module_jobs.h"
 #include "host/jobs/verb_records.h"
 #include "host/reports/gauge_json.h"

@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "host/isolation/supervisor.h"
 #include "host/base/host_error.h"
+#include "host/isolation/supervisor.h"
 #include "host/jobs/codec.h"
 
 namespace gauge_host::cli {

@@ -3,15 +3,15 @@
 #include <string>
 #include <string_view>
 
-#include "host/cli/job_outcomes.h"
-#include "host/cli/preview_leftovers.h"
-#include "host/cli/verbs.h"
 #include "host/base/exit_codes.h"
 #include "host/base/path_text.h"
 #include "host/base/printable_text.h"
-#include "host/output/output_file.h"
+#include "host/cli/job_outcomes.h"
+#include "host/cli/preview_leftovers.h"
+#include "host/cli/verbs.h"
 #include "host/isolation/module_jobs.h"
 #include "host/jobs/verb_records.h"
+#include "host/output/output_file.h"
 #include "host/reports/preview_writer.h"
 
 namespace gauge_host::cli {

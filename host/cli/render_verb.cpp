@@ -1,12 +1,12 @@
 #include <cstdio>
 
+#include "host/base/exit_codes.h"
 #include "host/cli/job_outcomes.h"
 #include "host/cli/verbs.h"
-#include "host/base/exit_codes.h"
 #include "host/draw/png_encoding.h"
-#include "host/output/output_file.h"
 #include "host/isolation/module_jobs.h"
 #include "host/jobs/verb_records.h"
+#include "host/output/output_file.h"
 #include "host/reports/picture_record.h"
 
 namespace gauge_host::cli {

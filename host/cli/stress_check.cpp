@@ -10,13 +10,13 @@
 #include <new>
 #include <optional>
 
+#include "host/base/exit_codes.h"
+#include "host/check/finding.h"
 #include "host/cli/check_bounds.h"
 #include "host/cli/job_outcomes.h"
 #include "host/isolation/module_end.h"
-#include "host/base/exit_codes.h"
 #include "host/isolation/module_jobs.h"
 #include "host/jobs/codec.h"
-#include "host/check/finding.h"
 #include "host/jobs/stress_records.h"
 #include "host/simulation/life_shrink.h"
 

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "host/base/exit_codes.h"
 #include "host/cli/job_outcomes.h"
 #include "host/cli/verbs.h"
-#include "host/base/exit_codes.h"
 #include "host/isolation/module_jobs.h"
 #include "host/jobs/verb_records.h"
 #include "host/reports/gauge_json.h"

@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "host/base/host_error.h"
 #include "host/jobs/codec.h"
 #include "host/jobs/job.h"
 #include "host/jobs/stress_records.h"
 #include "host/model/gauge_model.h"
-#include "host/base/host_error.h"
 #include "host/reports/description.h"
 #include "host/reports/picture_record.h"
 #include "host/reports/preview_writer.h"
