@@ -4,7 +4,6 @@
 #include <string>
 
 #include "host/base/exit_codes.h"
-#include "host/base/path_text.h"
 #include "host/cli/job_outcomes.h"
 #include "host/cli/verbs.h"
 #include "host/draw/png_encoding.h"
@@ -35,22 +34,22 @@ int bitmaps(const VerbOptions& options) {
   if (!options.output) throw UsageError("missing -o OUT_DIR");
   refuse_standard_output_for_folder("bitmaps", *options.output);
   const std::string& module = options.positional[0];
-  const std::string& out_dir = *options.output;
-  require_writable_folder(out_dir);
+  const OutputFolder out_dir = OutputFolder::checked(*options.output);
 
   const JobOutcome outcome = run_one(jobs::job_for(module, jobs::BitmapsRequest{}), options.isolation);
   const auto result = result_of<jobs::BitmapsRequest>(module, outcome);
   if (const Failure* failure = std::get_if<Failure>(&result)) return print_failure(*failure);
 
   struct File {
-    std::string path, png;
+    OutputFile path;
+    std::string png;
   };
   std::vector<File> files;
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const jobs::Bitmap& b : std::get<jobs::BitmapsResult>(result).bitmaps) {
     const Image picture = picture_of(b.picture);
     const std::string name = std::to_string(b.id) + (b.see_through ? "" : "-root") + ".png";
-    files.push_back({join_as_given(out_dir, name), encode_png(picture, b.see_through ? PngBlack::transparent
+    files.push_back({out_dir.file(name), encode_png(picture, b.see_through ? PngBlack::transparent
                                                                                       : PngBlack::opaque)});
     list.push_back({{"id", b.id},
                     {"file", name},
@@ -58,10 +57,10 @@ int bitmaps(const VerbOptions& options) {
                     {"height", picture.height()},
                     {"see_through", b.see_through}});
   }
-  std::vector<std::string> paths;
+  std::vector<OutputFile> paths;
   for (const File& file : files) paths.push_back(file.path);
   refuse_outputs_over_modules(paths, {module});
-  make_output_folder(out_dir);
+  out_dir.make();
   for (const File& file : files) write_file_whole(file.path, file.png);
   std::fputs(json_text({{"module", module}, {"bitmaps", std::move(list)}}).c_str(), stdout);
   return exit_sound;

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <filesystem>
@@ -227,9 +228,10 @@ int check(const VerbOptions& options) {
   const std::vector<std::string> modules = modules_of(options);
   run_of_modules(modules);  // what an interrupt names as reported and not
   const Allowances allowances = allowances_of(options);
+  std::optional<OutputFile> junit;
   if (options.junit) {
-    require_writable_file(*options.junit);
-    refuse_outputs_over_modules({*options.junit}, modules);
+    junit = OutputFile::checked(*options.junit);
+    refuse_outputs_over_modules({*junit}, modules);
   }
   CheckRun run = begin_check_run(options.junit_suite ? *options.junit_suite
                                                     : default_suite(folders_of(options.positional)));
@@ -264,9 +266,9 @@ int check(const VerbOptions& options) {
   run.finish();
   // The report file first, so that the JSON's exit code counts a report
   // that could not be written.
-  if (options.junit) {
+  if (junit) {
     try {
-      write_file_whole(*options.junit, check_junit(checks, run));
+      write_file_whole(*junit, check_junit(checks, run));
     } catch (const HostError& error) {
       std::fflush(stdout);
       std::fprintf(stderr, "gauge-host: %s\n", printable(error.what()).c_str());

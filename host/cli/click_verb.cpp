@@ -91,9 +91,10 @@ int click(const VerbOptions& options) {
   // With the picture on standard output, the report goes beside it on
   // standard error.
   const bool to_standard_output = options.output && *options.output == standard_output;
+  std::optional<OutputFile> out;
   if (options.output && !to_standard_output) {
-    require_writable_file(*options.output);
-    refuse_outputs_over_modules({*options.output}, {module});
+    out = OutputFile::checked(*options.output);
+    refuse_outputs_over_modules({*out}, {module});
   }
   request.picture = options.output.has_value();
   request.sets = options.sets;
@@ -109,7 +110,7 @@ int click(const VerbOptions& options) {
     std::fprintf(stderr, "%s\n", warning.c_str());
   std::fputs(click_report(request, clicked).c_str(), to_standard_output ? stderr : stdout);
   if (picture && to_standard_output) return write_standard_output(encode_png(*picture));
-  if (picture) write_file_whole(*options.output, encode_png(*picture));
+  if (picture) write_file_whole(*out, encode_png(*picture));
   return exit_sound;
 }
 

@@ -11,7 +11,6 @@
 #include "host/isolation/module_end.h"
 #include "host/base/exit_codes.h"
 #include "host/base/printable_text.h"
-#include "host/output/same_file.h"
 
 namespace gauge_host::cli {
 
@@ -41,13 +40,6 @@ int print_failure(const Failure& failure) {
   // The line names a module as it was given, which may hold any character.
   std::fprintf(stderr, "%s\n", printable(failure.line).c_str());
   return failure.code;
-}
-
-void refuse_outputs_over_modules(const std::vector<std::string>& outputs, const std::vector<std::string>& modules) {
-  for (const std::string& output : outputs)
-    for (const std::string& module : modules)
-      if (same_file(output, module))
-        throw HostError(output, "cannot be written: it is the module " + module + ", an input of this run");
 }
 
 int write_standard_output(std::string_view bytes) {

@@ -66,8 +66,4 @@ int write_standard_output(std::string_view bytes);
 // The highest code wins: a timeout over a crash over a fault.
 inline int worst(int a, int b) { return a > b ? a : b; }
 
-// Where a verb's outputs go: refused before anything runs when one of them
-// is one of the run's modules (the same file however its path is written).
-void refuse_outputs_over_modules(const std::vector<std::string>& outputs, const std::vector<std::string>& modules);
-
 }  // namespace gauge_host::cli

@@ -24,10 +24,10 @@ bool is_preview_picture(const std::string& name) {
   return std::regex_match(name, picture);
 }
 
-std::vector<std::string> earlier_pictures(const std::string& out) {
+std::vector<std::string> earlier_pictures(const OutputFolder& out) {
   std::vector<std::string> pictures;
   std::error_code ec;
-  const std::filesystem::path page = path_from_utf8(join_as_given(out, "index.html"));
+  const std::filesystem::path page = out.file("index.html").path();
   const std::uintmax_t size = std::filesystem::file_size(page, ec);
   if (ec || size > most_page_bytes) return pictures;
   std::ifstream in(page, std::ios::binary);
@@ -42,7 +42,7 @@ std::vector<std::string> earlier_pictures(const std::string& out) {
   return pictures;
 }
 
-int remove_leftovers(const std::string& out, const std::vector<std::string>& earlier,
+int remove_leftovers(const OutputFolder& out, const std::vector<std::string>& earlier,
                      const std::set<std::string>& written) {
   std::set<std::string> kept;
   for (const std::string& name : written) kept.insert(lower_case(name));
@@ -50,8 +50,9 @@ int remove_leftovers(const std::string& out, const std::vector<std::string>& ear
   for (const std::string& name : earlier) {
     if (kept.contains(lower_case(name))) continue;
     std::error_code ec;
-    if (std::filesystem::remove(path_from_utf8(join_as_given(out, name)), ec)) {
-      record_removed(join_as_given(out, name));
+    const OutputFile file = out.file(name);
+    if (std::filesystem::remove(file.path(), ec)) {
+      record_removed(file);
       ++removed;
     }
     kept.insert(lower_case(name));

@@ -8,15 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "host/output/output_path.h"
+
 namespace gauge_host::cli {
 
 // The pictures the page OUT/index.html shows, as plain file names of
 // preview's naming; none without a page.
-std::vector<std::string> earlier_pictures(const std::string& out);
+std::vector<std::string> earlier_pictures(const OutputFolder& out);
 
 // Removes from `out` each of `earlier` that is not in `written` (names
 // compared without case, as Windows does); returns how many went.
-int remove_leftovers(const std::string& out, const std::vector<std::string>& earlier,
+int remove_leftovers(const OutputFolder& out, const std::vector<std::string>& earlier,
                      const std::set<std::string>& written);
 
 // Whether `name` is a picture name preview makes: STEM-STATE.png or

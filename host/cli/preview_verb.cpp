@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "host/base/exit_codes.h"
-#include "host/base/path_text.h"
 #include "host/base/printable_text.h"
 #include "host/cli/job_outcomes.h"
 #include "host/cli/preview_leftovers.h"
@@ -46,13 +45,12 @@ int preview(const VerbOptions& options) {
   if (!options.output) throw UsageError("missing -o OUT_DIR");
   refuse_standard_output_for_folder("preview", *options.output);
   const std::string& dir = options.positional[0];
-  const std::string& out = *options.output;
-  require_writable_folder(out);
+  const OutputFolder out = OutputFolder::checked(*options.output);
   const std::vector<std::string> modules = preview_modules(dir);
   // A page of nothing is no preview: most likely the wrong folder.
   if (modules.empty())
     throw HostError(dir, "holds no module (no .gau file): give the folder the modules are in; nothing was written");
-  make_output_folder(out);
+  out.make();
   const std::vector<std::string> earlier = earlier_pictures(out);
   std::set<std::string> written;
 
@@ -85,17 +83,17 @@ int preview(const VerbOptions& options) {
       return refused(malformed(module, error.what()));
     }
     for (const PreviewFile& file : section.files) {
-      write_file_whole(join_as_given(out, file.name), file.png);
+      write_file_whole(out.file(file.name), file.png);
       written.insert(file.name);
     }
     pictures += static_cast<int>(section.files.size());
     sections.push_back(std::move(section.html));
   });
-  const std::string index = join_as_given(out, "index.html");
+  const OutputFile index = out.file("index.html");
   write_file_whole(index, preview_page(dir, modules, sections));
   remove_leftovers(out, earlier, written);
   std::printf("preview: %zu module(s), %d picture(s), %d refused -> %s\n", modules.size(), pictures, failed,
-              printable(index).c_str());
+              printable(index.text()).c_str());
   return code;
 }
 

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <optional>
 
 #include "host/base/exit_codes.h"
 #include "host/cli/job_outcomes.h"
@@ -32,9 +33,10 @@ int render(const VerbOptions& options) {
   if (!options.output) throw UsageError("missing -o OUT.png");
   const std::string& module = options.positional[0];
   const bool to_standard_output = *options.output == standard_output;
+  std::optional<OutputFile> out;
   if (!to_standard_output) {
-    require_writable_file(*options.output);
-    refuse_outputs_over_modules({*options.output}, {module});
+    out = OutputFile::checked(*options.output);
+    refuse_outputs_over_modules({*out}, {module});
   }
 
   const jobs::RenderRequest request{options.sets};
@@ -46,7 +48,7 @@ int render(const VerbOptions& options) {
   for (const std::string& line : unread_variable_warnings("render", module, rendered.variables_read, request.sets))
     std::fprintf(stderr, "%s\n", line.c_str());
   if (to_standard_output) return write_standard_output(encode_png(picture));
-  write_file_whole(*options.output, encode_png(picture));
+  write_file_whole(*out, encode_png(picture));
   return exit_sound;
 }
 

@@ -14,12 +14,11 @@ std::string records;
 
 // The path on the machine: the full Windows path, and under Wine the Linux
 // file it stands for (Wine's own kernel32 export says which).
-std::string machine_path(const std::string& path) {
-  const std::wstring wide = wide_from_utf8(path);
+std::string machine_path(const OutputFile& file) {
   std::wstring full(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0) return path;
+    const DWORD length = GetFullPathNameW(file.path().c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) return file.text();
     if (length < full.size()) {
       full.resize(length);
       break;
@@ -46,13 +45,13 @@ void add(const std::string& record) {
 
 void keep_output_records() { kept = true; }
 
-void record_written(const std::string& path, std::string_view bytes) {
+void record_written(const OutputFile& file, std::string_view bytes) {
   if (!kept) return;
-  add("written " + std::to_string(bytes.size()) + " " + sha256_hex(bytes) + " " + machine_path(path));
+  add("written " + std::to_string(bytes.size()) + " " + sha256_hex(bytes) + " " + machine_path(file));
 }
 
-void record_removed(const std::string& path) {
-  if (kept) add("removed " + machine_path(path));
+void record_removed(const OutputFile& file) {
+  if (kept) add("removed " + machine_path(file));
 }
 
 const std::string& output_records() { return records; }

@@ -10,13 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "host/output/output_path.h"
+
 namespace gauge_host {
 
 void keep_output_records();
 
-// `path` as the program wrote it (relative or not); called once it is in place.
-void record_written(const std::string& path, std::string_view bytes);
-void record_removed(const std::string& path);
+// Called once the file is in place, or gone.
+void record_written(const OutputFile& file, std::string_view bytes);
+void record_removed(const OutputFile& file);
 
 // Every record so far: "written SIZE SHA256 PATH" and "removed PATH", each
 // ended by a NUL byte (a Linux path may hold any other).

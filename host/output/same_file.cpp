@@ -4,9 +4,6 @@
 
 #include <optional>
 
-#include "host/base/host_error.h"
-#include "host/base/path_text.h"
-
 namespace gauge_host {
 
 namespace {
@@ -54,17 +51,10 @@ std::optional<std::wstring> full_path_name(const std::wstring& path) {
   return full;
 }
 
-bool same_file(const std::string& a, const std::string& b) {
-  std::wstring wide_a, wide_b;
-  try {
-    wide_a = wide_from_utf8(a);
-    wide_b = wide_from_utf8(b);
-  } catch (const HostError&) {
-    return a == b;
-  }
-  const auto id_a = identity_of(wide_a), id_b = identity_of(wide_b);
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+  const auto id_a = identity_of(a.native()), id_b = identity_of(b.native());
   if (id_a && id_b) return *id_a == *id_b;
-  const std::wstring full_a = full_path(wide_a), full_b = full_path(wide_b);
+  const std::wstring full_a = full_path(a.native()), full_b = full_path(b.native());
   return CompareStringOrdinal(full_a.c_str(), static_cast<int>(full_a.size()), full_b.c_str(),
                               static_cast<int>(full_b.size()), TRUE) == CSTR_EQUAL;
 }

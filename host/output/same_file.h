@@ -5,12 +5,13 @@
 // paths, without regard to case, as Windows finds files.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
 namespace gauge_host {
 
-bool same_file(const std::string& a, const std::string& b);
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // `path` made full the way Windows resolves it (against the working folder
 // and drive), as the system writes it; nothing when the system cannot.
