@@ -2,12 +2,12 @@
 
 #include <aclapi.h>
 #include <sddl.h>
-#include <tlhelp32.h>
 
 #include <vector>
 
 #include "host/isolation/contained_identity.h"
 #include "host/isolation/handle.h"
+#include "host/isolation/process_threads.h"
 
 namespace gauge_host {
 namespace {
@@ -67,14 +67,10 @@ void close_token_default() {
 // A thread the supervisor can still open to change its rights has not been
 // closed yet; one already closed refuses the supervisor too, by its id.
 void close_every_thread() {
-  const Handle all(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
-  if (!all) cannot_start_worker("CreateToolhelp32Snapshot");
-  const DWORD self = GetCurrentProcessId();
-  THREADENTRY32 thread = {};
-  thread.dwSize = sizeof thread;
-  for (BOOL more = Thread32First(all.get(), &thread); more; more = Thread32Next(all.get(), &thread)) {
-    if (thread.th32OwnerProcessID != self) continue;
-    const Handle open(OpenThread(WRITE_DAC | WRITE_OWNER, FALSE, thread.th32ThreadID));
+  std::vector<DWORD> threads;
+  if (!list_threads(GetCurrentProcessId(), threads)) cannot_start_worker("listing the supervisor's threads");
+  for (const DWORD thread : threads) {
+    const Handle open(OpenThread(WRITE_DAC | WRITE_OWNER, FALSE, thread));
     if (open) close_object(open.get(), "SetSecurityInfo (a thread)");
   }
   // The current thread by its own handle, whatever its rights say.

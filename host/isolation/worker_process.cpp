@@ -2,7 +2,6 @@
 #include "host/isolation/worker_process.h"
 
 #include <psapi.h>
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +10,7 @@
 
 #include "host/isolation/closed_to_workers.h"
 #include "host/isolation/contained_identity.h"
+#include "host/isolation/process_threads.h"
 #include "host/isolation/worker.h"
 #include "host/base/exit_codes.h"
 #include "host/base/host_error.h"
@@ -74,19 +74,15 @@ std::wstring pipe_name() {
 // Wine does not end a process whose threads another process suspended:
 // every thread of it is resumed first.
 void resume_every_thread(DWORD process_id) {
-  HANDLE all = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (all == INVALID_HANDLE_VALUE) return;
-  THREADENTRY32 thread = {};
-  thread.dwSize = sizeof thread;
-  for (BOOL more = Thread32First(all, &thread); more; more = Thread32Next(all, &thread)) {
-    if (thread.th32OwnerProcessID != process_id) continue;
-    if (HANDLE h = OpenThread(THREAD_SUSPEND_RESUME, FALSE, thread.th32ThreadID)) {
+  std::vector<DWORD> threads;
+  if (!list_threads(process_id, threads)) return;
+  for (const DWORD thread : threads) {
+    if (HANDLE h = OpenThread(THREAD_SUSPEND_RESUME, FALSE, thread)) {
       for (int i = 0; i < 128 && ResumeThread(h) > 1; ++i) {
       }
       CloseHandle(h);
     }
   }
-  CloseHandle(all);
 }
 
 }  // namespace
