@@ -46,6 +46,17 @@ if [ "$(locale charmap 2>/dev/null)" = "ANSI_X3.4-1968" ]; then
   export LC_ALL=C.UTF-8
 fi
 
+# Every Wine process names its local time zone as it starts by trying the
+# registry's zones in order against the Linux one until one fits, some fifty
+# zones for UTC: over half of a worker's requests to the Wine server, which
+# all the run's starts wait on. This zone (UTC+4:30, no daylight saving) is
+# the first one tried, written as a rule, not a city, so that no zone file is
+# read; a worker inherits it from the program. Only what a module reads of
+# the clock changes; the program stamps its reports with the user's own
+# time, from the offset it is given here.
+GAUGE_HOST_UTC_OFFSET=$(date +%z)
+export GAUGE_HOST_UTC_OFFSET TZ=AFT-4:30
+
 # Standard error on a terminal reaches it through a pipe (below), so the
 # program is told it is a terminal, and how wide, for a progress line it
 # may rewrite in place; a caller that pipes it on (a sandbox) says so itself.

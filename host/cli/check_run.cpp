@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <optional>
 
 #include "host/base/exit_codes.h"
 #include "host/base/host_error.h"
@@ -14,10 +17,28 @@ namespace gauge_host::cli {
 
 namespace {
 
+// Under scripts/wine-run.sh the program's own zone is one chosen to make
+// workers start cheaply, and the user's offset from UTC when the run was
+// started comes apart, as +HHMM or -HHMM.
+std::optional<int> given_offset_minutes() {
+  const char* given = std::getenv("GAUGE_HOST_UTC_OFFSET");
+  if (given == nullptr || std::strlen(given) != 5 || (given[0] != '+' && given[0] != '-')) return std::nullopt;
+  for (int i = 1; i < 5; ++i)
+    if (given[i] < '0' || given[i] > '9') return std::nullopt;
+  const int hours = (given[1] - '0') * 10 + (given[2] - '0'), minutes = (given[3] - '0') * 10 + (given[4] - '0');
+  if (hours > 14 || minutes > 59) return std::nullopt;
+  return (given[0] == '-' ? -1 : 1) * (hours * 60 + minutes);
+}
+
 std::string local_timestamp() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
-  if (localtime_s(&local, &now) != 0) return "";
+  if (const std::optional<int> offset = given_offset_minutes()) {
+    const std::time_t shifted = now + static_cast<std::time_t>(*offset) * 60;
+    if (gmtime_s(&local, &shifted) != 0) return "";
+  } else if (localtime_s(&local, &now) != 0) {
+    return "";
+  }
   char text[32];
   return std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local) != 0 ? text : "";
 }

@@ -2,7 +2,9 @@
 # check's JUnit file as CI servers take it in, read by Debian's junitparser
 # (the system's Python, which python3-junitparser is installed for): read
 # whole, a crash and a refused module as errors, faults as failures, notes
-# as system-out, every time filled in, the tool and its version; two runs'
+# as system-out, every time filled in (the suite's timestamp the caller's
+# local time, not the zone Wine runs the program in), the tool and its
+# version; two runs'
 # reports merged into two suites, not one, by its merger and by npm's
 # junit-report-merger (installed from MERGER-DIR's lock file on first use).
 # Usage: junit_consumers_test.sh WINE-RUN PREFIX GAUGE-HOST-EXE VERSION SCRATCH SOUND BROKEN CRASH NOTED MERGER-DIR
@@ -21,16 +23,20 @@ cp "$noted" "$scratch/uploads/${noted##*/}"
 cp "$sound" "$scratch/shipped/${sound##*/}"
 cd "$scratch"
 set +e
-"$wine_run" "$prefix" "$exe" check uploads --junit uploads.xml --junit-suite "nightly uploads" >/dev/null 2>&1
+# A zone far from UTC and from the program's own under Wine.
+began=$(date +%s)
+TZ='<-07>7' "$wine_run" "$prefix" "$exe" check uploads --junit uploads.xml --junit-suite "nightly uploads" >/dev/null 2>&1
 uploads_code=$?
+ended=$(date +%s)
 "$wine_run" "$prefix" "$exe" check shipped --junit shipped.xml >/dev/null 2>&1
 shipped_code=$?
 set -e
 [ "$uploads_code" -eq 3 ] || { echo "FAIL: check of the uploads exited $uploads_code, not 3" >&2; exit 1; }
 [ "$shipped_code" -eq 0 ] || { echo "FAIL: check of the shipped module exited $shipped_code, not 0" >&2; exit 1; }
 
-SOUND=${sound##*/} NOTED=${noted##*/} VERSION=$version "$python" - <<'EOF'
+SOUND=${sound##*/} NOTED=${noted##*/} VERSION=$version BEGAN=$began ENDED=$ended "$python" - <<'EOF'
 import os, re, sys
+from datetime import datetime, timedelta, timezone
 from junitparser import JUnitXml, Error, Failure
 
 failures = []
@@ -47,6 +53,10 @@ expect("tests", suite.tests, 5)
 expect("errors", suite.errors, 2)
 expect("failures", suite.failures, 1)
 expect("timestamp form", bool(re.fullmatch(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d", suite.timestamp or "")), True)
+if re.fullmatch(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d", suite.timestamp or ""):
+    stamped = datetime.fromisoformat(suite.timestamp).replace(tzinfo=timezone(timedelta(hours=-7))).timestamp()
+    expect("timestamp within the run, in the caller's zone",
+           int(os.environ["BEGAN"]) - 1 <= stamped <= int(os.environ["ENDED"]) + 1, True)
 expect("hostname given", bool(suite.hostname), True)
 expect("suite time above 0", suite.time > 0, True)
 properties = {p.name: p.value for p in suite.properties()}
