@@ -17,17 +17,14 @@ namespace gauge_host::cli {
 
 namespace {
 
-const std::string& help() {
-  static const std::string text =
-      "usage: gauge-host bitmaps MODULE.gau -o OUT_DIR\n"
-      "Writes every bitmap the gauge's elements show as a PNG file, as the host\n"
-      "draws it: the root picture opaque as OUT_DIR/ID-root.png, every other\n"
-      "picture (an icon's each one) as OUT_DIR/ID.png with pure black made\n"
-      "transparent. OUT_DIR is made if missing; its parent must exist. Prints\n"
-      "the list of files as JSON. A bitmap that is missing or does not decode\n"
-      "stops the verb before anything is written.\n";
-  return text;
-}
+constexpr const char* help =
+    "usage: gauge-host bitmaps MODULE.gau -o OUT_DIR\n"
+    "Writes every bitmap the gauge's elements show as a PNG file, as the host\n"
+    "draws it: the root picture opaque as OUT_DIR/ID-root.png, every other\n"
+    "picture (an icon's each one) as OUT_DIR/ID.png with pure black made\n"
+    "transparent. OUT_DIR is made if missing; its parent must exist. Prints\n"
+    "the list of files as JSON. A bitmap that is missing or does not decode\n"
+    "stops the verb before anything is written.\n";
 
 int bitmaps(const VerbOptions& options) {
   expect_arguments(options.positional, {"MODULE.gau"});
@@ -70,7 +67,7 @@ int bitmaps(const VerbOptions& options) {
 
 const Verb bitmaps_verb = {"bitmaps",
                            "write the bitmaps a gauge shows as PNGs, see-through black transparent",
-                           &help,
+                           help,
                            {.module_arguments = ModuleArguments::first, .output = Output::folder},
                            &bitmaps};
 

@@ -37,7 +37,8 @@ namespace gauge_host::cli {
 
 namespace {
 
-constexpr const char* help_head =
+// Its options' lines follow from the option table, then the finding ids.
+constexpr const char* help =
     "usage: gauge-host check MODULE.gau|FOLDER ... [--recursive] [--jobs N]\n"
     "         [--quiet] [--strict] [--allow ID[=MODULE]] [--allow-file FILE]\n"
     "         [--format json] [--junit FILE [--junit-suite NAME]]\n"
@@ -65,59 +66,7 @@ constexpr const char* help_head =
     "with notes, with faults, crashed or hung, and the time taken; on a\n"
     "terminal, a progress line there as well. Exits 0 only when no module has\n"
     "a fault.\n"
-    "  FOLDER           the modules (.gau files) in it, as FOLDER/*.gau gives them\n"
-    "  --recursive, -r  a FOLDER's subfolders too\n"
-    "  --list           every finding id below with what it means and what to do;\n"
-    "                   checks nothing\n"
-    "  --quiet, -q      only the lines that fail the run, then the tally\n"
-    "  --strict         a note fails the run as a fault does (exit 1)\n"
-    "  --allow ID[=MODULE]  the finding ID is expected (in MODULE only: a file name,\n"
-    "                   or a path with a folder; * and ? as in module arguments):\n"
-    "                   still printed, as \"allowed note\" or \"allowed fault\", but\n"
-    "                   counted nowhere; repeatable. Crashes, hangs, module-refused\n"
-    "                   and host-failure are never allowed\n"
-    "  --allow-file FILE  the same, one ID[=MODULE] a line (# begins a comment)\n"
-    "  --format json    instead of the lines, one JSON document on stdout:\n"
-    "                   {\"tool\", \"version\", \"modules\": [{\"path\", \"verdict\" (ok,\n"
-    "                   notes, faults), \"exit_code\", \"seconds\", \"findings\": [{\"id\",\n"
-    "                   \"level\", \"stage\" (null but for KIND-in-STAGE and\n"
-    "                   stress-crash, -hang, -bad-host-call), \"allowed\", \"text\"}]}],\n"
-    "                   \"totals\": {\"modules\", \"ok\", \"notes\", \"faults\",\n"
-    "                   \"crashed_or_hung\", \"allowed\", \"seconds\"}, \"exit_code\",\n"
-    "                   \"exit_meaning\"}; under stress first \"stress\": {\"seed\",\n"
-    "                   \"lives\", \"replay\", \"seconds\"}\n"
-    "                   (--format text, the lines, is the default)\n"
-    "  --junit FILE     also write a JUnit XML report for a CI server: one test\n"
-    "                   case per module with its time; an <error> when its code\n"
-    "                   crashed, hung or ended the process or it was refused, else\n"
-    "                   a <failure> when it has a fault (one result a case, every\n"
-    "                   fault a line of it), its notes as the case's system-out;\n"
-    "                   the tool and its version as properties (written whole or\n"
-    "                   not at all; never over a module of the run; not -, as\n"
-    "                   standard output holds the report above)\n"
-    "  --junit-suite NAME  the JUnit suite's name (default: the one folder of\n"
-    "                   the modules as given, else \"gauge-host check\")\n"
-    "  --stress N       after the fixed schedule, N random lives of the host's\n"
-    "                   calls a module (service codes 4, 6, 12 in any order and\n"
-    "                   others, value callbacks at values their variables may\n"
-    "                   carry, NaN and infinities, every click area and action);\n"
-    "                   a life that fails is shrunk to the shortest that fails\n"
-    "                   the same way and printed with the line that repeats it\n"
-    "  --seed S         the lives of that seed (0 to 4294967295; default a fresh\n"
-    "                   one, printed first): the same on every machine\n"
-    "  --stress-replay LIFE  one life given, as a finding prints it: calls\n"
-    "                   parted by a space, sN (service code N), vE=X (value\n"
-    "                   callback of element E at X), yE=X (a slider's vertical\n"
-    "                   one), cA:M (click area A, action left, repeat or 0x...)\n"
-    "  --stress-time SECONDS  how long a module's lives may take, and their\n"
-    "                   shrinking as long again (default 60); each life gets\n"
-    "                   the time limit\n"
-    "Finding ids:\n";
-
-const std::string& help() {
-  static const std::string text = std::string(help_head) + finding_help_rows();
-  return text;
-}
+    "  FOLDER           the modules (.gau files) in it, as FOLDER/*.gau gives them\n";
 
 // Modules whose file findings wait for their workers at once: the files
 // are checked a window ahead, so the findings held stay bounded however
@@ -361,11 +310,12 @@ std::vector<std::string> check_lines(const ModuleCheck& check, bool quiet) {
 
 const Verb check_verb = {"check",
                          "validate modules: one line per fault or note (or JSON, JUnit XML)",
-                         &help,
+                         help,
                          {.module_arguments = ModuleArguments::modules_or_folders,
                           .reports = true,
                           .stress = true,
                           .judging = true},
-                         &check};
+                         &check,
+                         true};
 
 }  // namespace gauge_host::cli

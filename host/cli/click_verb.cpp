@@ -18,25 +18,22 @@ namespace gauge_host::cli {
 
 namespace {
 
-const std::string& help() {
-  static const std::string text =
-      "usage: gauge-host click MODULE.gau X Y [--set ID=VALUE ...] [--action ACTION] [-o OUT.png]\n"
-      "Clicks the gauge at pixel (X, Y) as the host does: the first click area in\n"
-      "list order whose box holds the point and whose mouse flags select the action\n"
-      "has its callback called; the events it fires are performed on the host's\n"
-      "variables as the panel's event table built into the host says. Prints the\n"
-      "tooltip (control characters escaped: \\n, \\x1b, ...) and cursor at the\n"
-      "point, the events fired, what each did, and every variable afterwards.\n"
-      "  --set ID=VALUE   host variable values before the click (repeatable; a\n"
-      "                   variable the gauge does not read gets a warning)\n"
-      "  --action ACTION  left (a single left click, the default), repeat (the left\n"
-      "                   button held down), or mouse-flag bits in hex (gauge-host\n"
-      "                   interface lists them)\n"
-      "  -o OUT.png       also draw the gauge after the click (never over the module);\n"
-      "                   -o - writes the PNG to standard output, and the report\n"
-      "                   above to standard error\n";
-  return text;
-}
+constexpr const char* help =
+    "usage: gauge-host click MODULE.gau X Y [--set ID=VALUE ...] [--action ACTION] [-o OUT.png]\n"
+    "Clicks the gauge at pixel (X, Y) as the host does: the first click area in\n"
+    "list order whose box holds the point and whose mouse flags select the action\n"
+    "has its callback called; the events it fires are performed on the host's\n"
+    "variables as the panel's event table built into the host says. Prints the\n"
+    "tooltip (control characters escaped: \\n, \\x1b, ...) and cursor at the\n"
+    "point, the events fired, what each did, and every variable afterwards.\n"
+    "  --set ID=VALUE   host variable values before the click (repeatable; a\n"
+    "                   variable the gauge does not read gets a warning)\n"
+    "  --action ACTION  left (a single left click, the default), repeat (the left\n"
+    "                   button held down), or mouse-flag bits in hex (gauge-host\n"
+    "                   interface lists them)\n"
+    "  -o OUT.png       also draw the gauge after the click (never over the module);\n"
+    "                   -o - writes the PNG to standard output, and the report\n"
+    "                   above to standard error\n";
 
 std::string number(double value) {
   char text[64];
@@ -118,7 +115,7 @@ int click(const VerbOptions& options) {
 
 const Verb click_verb = {"click",
                          "click the gauge: events fired, variables after, picture after",
-                         &help,
+                         help,
                          {.module_arguments = ModuleArguments::first, .set = true, .output = Output::file, .action = true},
                          &click};
 

@@ -12,17 +12,14 @@ namespace gauge_host::cli {
 
 namespace {
 
-const std::string& help() {
-  static const std::string text =
-      "usage: gauge-host describe MODULE.gau [MODULE.gau ...]\n"
-      "Loads the module as the host does and prints its linkage, gauge header,\n"
-      "element tree and mouse areas as JSON. Addresses are offsets from the\n"
-      "image base (RVAs). Each click area lists the events its callback fires.\n"
-      "With several modules, prints a JSON array of those that answered, one\n"
-      "line on stderr for each that did not, and a closing tally there: modules\n"
-      "described and refused, and the time taken.\n";
-  return text;
-}
+constexpr const char* help =
+    "usage: gauge-host describe MODULE.gau [MODULE.gau ...]\n"
+    "Loads the module as the host does and prints its linkage, gauge header,\n"
+    "element tree and mouse areas as JSON. Addresses are offsets from the\n"
+    "image base (RVAs). Each click area lists the events its callback fires.\n"
+    "With several modules, prints a JSON array of those that answered, one\n"
+    "line on stderr for each that did not, and a closing tally there: modules\n"
+    "described and refused, and the time taken.\n";
 
 int describe_modules(const VerbOptions& options) {
   expect_arguments(options.positional, {"MODULE.gau"}, true);
@@ -61,7 +58,7 @@ int describe_modules(const VerbOptions& options) {
 
 const Verb describe_verb = {"describe",
                             "print a module's gauge records as JSON",
-                            &help,
+                            help,
                             {.module_arguments = ModuleArguments::all},
                             &describe_modules};
 

@@ -11,15 +11,12 @@ namespace gauge_host::cli {
 
 namespace {
 
-const std::string& help() {
-  static const std::string text =
-      "usage: gauge-host interface\n"
-      "Prints the values of the module interface the host works with as JSON:\n"
-      "record kinds, image flags, mouse actions and cursor codes, service codes,\n"
-      "the service table entries modules call, resource types. Tools that read\n"
-      "`describe` output (the browser panel) take them from here.\n";
-  return text;
-}
+constexpr const char* help =
+    "usage: gauge-host interface\n"
+    "Prints the values of the module interface the host works with as JSON:\n"
+    "record kinds, image flags, mouse actions and cursor codes, service codes,\n"
+    "the service table entries modules call, resource types. Tools that read\n"
+    "`describe` output (the browser panel) take them from here.\n";
 
 int interface_values(const VerbOptions& options) {
   expect_arguments(options.positional, {});
@@ -53,7 +50,7 @@ int interface_values(const VerbOptions& options) {
 
 const Verb interface_verb = {"interface",
                              "the values of the module interface the host works with, as JSON",
-                             &help,
+                             help,
                              {.modules = false},
                              &interface_values};
 

@@ -17,22 +17,19 @@ namespace gauge_host::cli {
 
 namespace {
 
-const std::string& help() {
-  static const std::string text =
-      "usage: gauge-host preview DIR -o OUT_DIR\n"
-      "Draws every module (*.gau) in DIR in its characteristic states: switches\n"
-      "off and on, levers at rest, mid and full travel, needles at each map point,\n"
-      "halfway between and beyond both ends. Each picture is written plain and\n"
-      "enlarged with its click areas outlined and their event ids, and\n"
-      "OUT_DIR/index.html lists every module with its tooltip, variables, events\n"
-      "and pictures. A module the host cannot load or draw is listed with why,\n"
-      "there and in one line on stderr, and none of its pictures is written.\n"
-      "Modules whose names differ only in letter case get pictures apart (the\n"
-      "second as NAME~2-...). OUT_DIR is made if missing; its parent must exist.\n"
-      "Pictures an earlier preview wrote into OUT_DIR (those its page showed) for\n"
-      "modules or states no longer in the run are removed; no other file is.\n";
-  return text;
-}
+constexpr const char* help =
+    "usage: gauge-host preview DIR -o OUT_DIR\n"
+    "Draws every module (*.gau) in DIR in its characteristic states: switches\n"
+    "off and on, levers at rest, mid and full travel, needles at each map point,\n"
+    "halfway between and beyond both ends. Each picture is written plain and\n"
+    "enlarged with its click areas outlined and their event ids, and\n"
+    "OUT_DIR/index.html lists every module with its tooltip, variables, events\n"
+    "and pictures. A module the host cannot load or draw is listed with why,\n"
+    "there and in one line on stderr, and none of its pictures is written.\n"
+    "Modules whose names differ only in letter case get pictures apart (the\n"
+    "second as NAME~2-...). OUT_DIR is made if missing; its parent must exist.\n"
+    "Pictures an earlier preview wrote into OUT_DIR (those its page showed) for\n"
+    "modules or states no longer in the run are removed; no other file is.\n";
 
 std::vector<std::string> keys_of(const PreviewResult& result) {
   std::vector<std::string> keys;
@@ -101,7 +98,7 @@ int preview(const VerbOptions& options) {
 
 const Verb preview_verb = {"preview",
                            "draw every module of a folder into PNGs and an index.html",
-                           &help,
+                           help,
                            {.module_arguments = ModuleArguments::folder, .output = Output::folder},
                            &preview};
 

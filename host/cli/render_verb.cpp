@@ -14,19 +14,16 @@ namespace gauge_host::cli {
 
 namespace {
 
-const std::string& help() {
-  static const std::string text =
-      "usage: gauge-host render MODULE.gau [--set ID=VALUE ...] -o OUT.png\n"
-      "Loads the module as the host does and draws its gauge at the given host\n"
-      "variable values (every other variable reads 0), through the module's own\n"
-      "value callbacks. ID is decimal or 0x-hex; VALUE a number, or inf, -inf or\n"
-      "nan. A variable the gauge does not read is named in a warning on stderr.\n"
-      "  --set ID=VALUE   give host variable ID the value VALUE (repeatable)\n"
-      "  -o OUT.png       where the picture goes (written whole or not at all;\n"
-      "                   never over the module itself); -o - writes it to\n"
-      "                   standard output\n";
-  return text;
-}
+constexpr const char* help =
+    "usage: gauge-host render MODULE.gau [--set ID=VALUE ...] -o OUT.png\n"
+    "Loads the module as the host does and draws its gauge at the given host\n"
+    "variable values (every other variable reads 0), through the module's own\n"
+    "value callbacks. ID is decimal or 0x-hex; VALUE a number, or inf, -inf or\n"
+    "nan. A variable the gauge does not read is named in a warning on stderr.\n"
+    "  --set ID=VALUE   give host variable ID the value VALUE (repeatable)\n"
+    "  -o OUT.png       where the picture goes (written whole or not at all;\n"
+    "                   never over the module itself); -o - writes it to\n"
+    "                   standard output\n";
 
 int render(const VerbOptions& options) {
   expect_arguments(options.positional, {"MODULE.gau"});
@@ -56,7 +53,7 @@ int render(const VerbOptions& options) {
 
 const Verb render_verb = {"render",
                           "draw the gauge at given host variable values into a PNG",
-                          &help,
+                          help,
                           {.module_arguments = ModuleArguments::first, .set = true, .output = Output::file},
                           &render};
 

@@ -13,18 +13,15 @@ namespace gauge_host::cli {
 
 namespace {
 
-const std::string& help() {
-  static const std::string text =
-      "usage: gauge-host values MODULE.gau VALUE...\n"
-      "Hands each VALUE to every value callback of the gauge's elements, as the\n"
-      "host does before it draws (the value written into the element's variable\n"
-      "record, then the callback asked), and prints what each callback returned\n"
-      "as JSON: one entry per element and axis, elements in drawing order\n"
-      "(index 0 is the root). Shows, for instance, which needles limit their\n"
-      "value and where. VALUE is a number such as 50, -1e300, 0.5, -.5, inf or\n"
-      "nan. -- ends the options: every argument after it is a module or value.\n";
-  return text;
-}
+constexpr const char* help =
+    "usage: gauge-host values MODULE.gau VALUE...\n"
+    "Hands each VALUE to every value callback of the gauge's elements, as the\n"
+    "host does before it draws (the value written into the element's variable\n"
+    "record, then the callback asked), and prints what each callback returned\n"
+    "as JSON: one entry per element and axis, elements in drawing order\n"
+    "(index 0 is the root). Shows, for instance, which needles limit their\n"
+    "value and where. VALUE is a number such as 50, -1e300, 0.5, -.5, inf or\n"
+    "nan. -- ends the options: every argument after it is a module or value.\n";
 
 const char* axis_name(jobs::Axis axis) {
   return axis == jobs::Axis::value ? "value" : axis == jobs::Axis::horizontal ? "horizontal" : "vertical";
@@ -60,7 +57,7 @@ int values(const VerbOptions& options) {
 
 const Verb values_verb = {"values",
                           "what a gauge's value callbacks return for given values",
-                          &help,
+                          help,
                           {.module_arguments = ModuleArguments::first},
                           &values};
 

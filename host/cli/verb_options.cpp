@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "host/cli/module_patterns.h"
-#include "host/cli/verbs.h"
 #include "host/base/exit_codes.h"
 #include "host/base/path_text.h"
 #include "host/base/printable_text.h"
@@ -86,26 +85,6 @@ std::string listed(const std::vector<std::string>& names) {
     text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
   return text;
 }
-
-constexpr const char* isolation_help =
-    "  --time-limit SECONDS  how long a module's code may take before it is\n"
-    "                   stopped and counted as a fault (default 5 seconds a module)\n"
-    "  --memory-limit MIB  how much memory a module's worker may use before it is\n"
-    "                   stopped and counted as a fault (default 512)\n"
-    "  --in-process     run the module's code in this process instead of a\n"
-    "                   worker of its own: faster, but a module that crashes or\n"
-    "                   hangs ends the whole run\n"
-    "  --jobs N, -j N   N workers at once, 1 to 8 (default: one per processor,\n"
-    "                   at most 8), for a machine shared with other work\n"
-    "Each module's code runs in a process of its own; this one only supervises\n"
-    "and writes every output.\n";
-
-constexpr const char* exit_codes_help =
-    "Exit codes, the same for every verb (the highest that applies when there\n"
-    "are several modules): 0 sound, 1 a fault found or a module refused or an\n"
-    "output not written, 2 bad command line, 3 a module's code crashed,\n"
-    "overflowed its stack or ended the process, 4 a module did not answer\n"
-    "within the time limit.\n";
 
 }  // namespace
 
@@ -219,39 +198,100 @@ void check_stress(const StressOptions& stress) {
 // run reads and writes (run_plan.h).
 enum class Names { nothing, output, written_file, read_file };
 
-// One option: its name (and another spelling), whether it takes a value
-// (as the next argument, and as NAME=VALUE where `joined`), which verbs
-// take it, what its value names, and what it does to the options.
+// Which verbs take an option: those whose accepted options say so.
+enum class TakenBy { every, set, output, action, reports, judging, stress, modules };
+
+bool taken(TakenBy by, const AcceptedOptions& a) {
+  switch (by) {
+    case TakenBy::every: return true;
+    case TakenBy::set: return a.set;
+    case TakenBy::output: return a.output != Output::none;
+    case TakenBy::action: return a.action;
+    case TakenBy::reports: return a.reports;
+    case TakenBy::judging: return a.judging;
+    case TakenBy::stress: return a.stress;
+    case TakenBy::modules: return a.modules;
+  }
+  return false;
+}
+
+// One option: its name (and another spelling), the value it takes (given
+// as the next argument, or as --NAME=VALUE to a spelling that begins with
+// --), which verbs take it, what its value names, its lines in the help of
+// every verb that takes it (in this order; none where each verb words it
+// itself) and what it does to the options.
 struct OptionRow {
   const char* name;
   const char* other_name;
-  bool takes_value;
-  bool joined;
-  bool (*taken)(const AcceptedOptions& accepted);
+  const char* value;  // null: a flag
+  TakenBy taken_by;
   Names names;
+  const char* help;
   void (*apply)(VerbOptions& options, const std::string& value);
 };
 
 const OptionRow option_table[] = {
-    {"--help", "-h", false, false, [](const AcceptedOptions&) { return true; }, Names::nothing,
+    {"--help", "-h", nullptr, TakenBy::every, Names::nothing, nullptr,
      [](VerbOptions& o, const std::string&) { o.help = true; }},
-    {"--list", nullptr, false, false, [](const AcceptedOptions& a) { return a.judging; }, Names::nothing,
-     [](VerbOptions& o, const std::string&) { o.list = true; }},
-    {"--set", nullptr, true, true, [](const AcceptedOptions& a) { return a.set; }, Names::nothing,
+    {"--set", nullptr, "ID=VALUE", TakenBy::set, Names::nothing, nullptr,
      [](VerbOptions& o, const std::string& v) { o.sets.push_back(parse_set(v)); }},
-    {"-o", "--output", true, false, [](const AcceptedOptions& a) { return a.output != Output::none; }, Names::output,
+    {"-o", "--output", "PATH", TakenBy::output, Names::output, nullptr,
      [](VerbOptions& o, const std::string& v) {
        if (o.output) throw UsageError("-o given twice");
        o.output = v;
      }},
-    {"--action", nullptr, true, false, [](const AcceptedOptions& a) { return a.action; }, Names::nothing,
+    {"--action", nullptr, "ACTION", TakenBy::action, Names::nothing, nullptr,
      [](VerbOptions& o, const std::string& v) { o.action = v; }},
-    {"--format", nullptr, true, true, [](const AcceptedOptions& a) { return a.reports; }, Names::nothing,
+    {"--recursive", "-r", nullptr, TakenBy::judging, Names::nothing,
+     "  --recursive, -r  a FOLDER's subfolders too\n",
+     [](VerbOptions& o, const std::string&) { o.recursive = true; }},
+    {"--list", nullptr, nullptr, TakenBy::judging, Names::nothing,
+     "  --list           every finding id below with what it means and what to do;\n"
+     "                   checks nothing\n",
+     [](VerbOptions& o, const std::string&) { o.list = true; }},
+    {"--quiet", "-q", nullptr, TakenBy::judging, Names::nothing,
+     "  --quiet, -q      only the lines that fail the run, then the tally\n",
+     [](VerbOptions& o, const std::string&) { o.quiet = true; }},
+    {"--strict", nullptr, nullptr, TakenBy::judging, Names::nothing,
+     "  --strict         a note fails the run as a fault does (exit 1)\n",
+     [](VerbOptions& o, const std::string&) { o.strict = true; }},
+    {"--allow", nullptr, "ID[=MODULE]", TakenBy::judging, Names::nothing,
+     "  --allow ID[=MODULE]  the finding ID is expected (in MODULE only: a file name,\n"
+     "                   or a path with a folder; * and ? as in module arguments):\n"
+     "                   still printed, as \"allowed note\" or \"allowed fault\", but\n"
+     "                   counted nowhere; repeatable. Crashes, hangs, module-refused\n"
+     "                   and host-failure are never allowed\n",
+     [](VerbOptions& o, const std::string& v) { o.allowances.push_back(parse_allowance(v)); }},
+    {"--allow-file", nullptr, "FILE", TakenBy::judging, Names::read_file,
+     "  --allow-file FILE  the same, one ID[=MODULE] a line (# begins a comment)\n",
+     [](VerbOptions& o, const std::string& v) {
+       if (v.empty()) throw UsageError("--allow-file needs a FILE");
+       o.allow_files.push_back(v);
+     }},
+    {"--format", nullptr, "FORMAT", TakenBy::reports, Names::nothing,
+     "  --format json    instead of the lines, one JSON document on stdout:\n"
+     "                   {\"tool\", \"version\", \"modules\": [{\"path\", \"verdict\" (ok,\n"
+     "                   notes, faults), \"exit_code\", \"seconds\", \"findings\": [{\"id\",\n"
+     "                   \"level\", \"stage\" (null but for KIND-in-STAGE and\n"
+     "                   stress-crash, -hang, -bad-host-call), \"allowed\", \"text\"}]}],\n"
+     "                   \"totals\": {\"modules\", \"ok\", \"notes\", \"faults\",\n"
+     "                   \"crashed_or_hung\", \"allowed\", \"seconds\"}, \"exit_code\",\n"
+     "                   \"exit_meaning\"}; under stress first \"stress\": {\"seed\",\n"
+     "                   \"lives\", \"replay\", \"seconds\"}\n"
+     "                   (--format text, the lines, is the default)\n",
      [](VerbOptions& o, const std::string& v) {
        if (v != "text" && v != "json") throw UsageError("--format '" + v + "' is neither text nor json");
        o.json = v == "json";
      }},
-    {"--junit", nullptr, true, true, [](const AcceptedOptions& a) { return a.reports; }, Names::written_file,
+    {"--junit", nullptr, "FILE", TakenBy::reports, Names::written_file,
+     "  --junit FILE     also write a JUnit XML report for a CI server: one test\n"
+     "                   case per module with its time; an <error> when its code\n"
+     "                   crashed, hung or ended the process or it was refused, else\n"
+     "                   a <failure> when it has a fault (one result a case, every\n"
+     "                   fault a line of it), its notes as the case's system-out;\n"
+     "                   the tool and its version as properties (written whole or\n"
+     "                   not at all; never over a module of the run; not -, as\n"
+     "                   standard output holds the report above)\n",
      [](VerbOptions& o, const std::string& v) {
        if (o.junit) throw UsageError("--junit given twice");
        if (v.empty()) throw UsageError("--junit needs a FILE");
@@ -259,48 +299,36 @@ const OptionRow option_table[] = {
        if (v == standard_output) throw UsageError("--junit - (standard output) is refused: name a FILE");
        o.junit = v;
      }},
-    {"--junit-suite", nullptr, true, true, [](const AcceptedOptions& a) { return a.reports; }, Names::nothing,
+    {"--junit-suite", nullptr, "NAME", TakenBy::reports, Names::nothing,
+     "  --junit-suite NAME  the JUnit suite's name (default: the one folder of\n"
+     "                   the modules as given, else \"gauge-host check\")\n",
      [](VerbOptions& o, const std::string& v) {
        if (v.empty()) throw UsageError("--junit-suite needs a NAME");
        o.junit_suite = v;
      }},
-    {"--quiet", "-q", false, false, [](const AcceptedOptions& a) { return a.judging; }, Names::nothing,
-     [](VerbOptions& o, const std::string&) { o.quiet = true; }},
-    {"--strict", nullptr, false, false, [](const AcceptedOptions& a) { return a.judging; }, Names::nothing,
-     [](VerbOptions& o, const std::string&) { o.strict = true; }},
-    {"--allow", nullptr, true, true, [](const AcceptedOptions& a) { return a.judging; }, Names::nothing,
-     [](VerbOptions& o, const std::string& v) { o.allowances.push_back(parse_allowance(v)); }},
-    {"--allow-file", nullptr, true, true, [](const AcceptedOptions& a) { return a.judging; }, Names::read_file,
-     [](VerbOptions& o, const std::string& v) {
-       if (v.empty()) throw UsageError("--allow-file needs a FILE");
-       o.allow_files.push_back(v);
-     }},
-    {"--recursive", "-r", false, false, [](const AcceptedOptions& a) { return a.judging; }, Names::nothing,
-     [](VerbOptions& o, const std::string&) { o.recursive = true; }},
-    {"--jobs", "-j", true, true, [](const AcceptedOptions& a) { return a.modules; }, Names::nothing,
-     [](VerbOptions& o, const std::string& v) { o.isolation.side_by_side = parse_jobs(v); }},
-    {"--time-limit", nullptr, true, true, [](const AcceptedOptions& a) { return a.modules; }, Names::nothing,
-     [](VerbOptions& o, const std::string& v) { o.isolation.time_limit = parse_time_limit(v); }},
-    {"--memory-limit", nullptr, true, true, [](const AcceptedOptions& a) { return a.modules; }, Names::nothing,
-     [](VerbOptions& o, const std::string& v) { o.isolation.memory_limit_mib = parse_memory_limit(v); }},
-    {"--in-process", nullptr, false, false, [](const AcceptedOptions& a) { return a.modules; }, Names::nothing,
-     [](VerbOptions& o, const std::string&) { o.isolation.in_process = true; }},
-    {"--stress", nullptr, true, true, [](const AcceptedOptions& a) { return a.stress; }, Names::nothing,
+    {"--stress", nullptr, "N", TakenBy::stress, Names::nothing,
+     "  --stress N       after the fixed schedule, N random lives of the host's\n"
+     "                   calls a module (service codes 4, 6, 12 in any order and\n"
+     "                   others, value callbacks at values their variables may\n"
+     "                   carry, NaN and infinities, every click area and action);\n"
+     "                   a life that fails is shrunk to the shortest that fails\n"
+     "                   the same way and printed with the line that repeats it\n",
      [](VerbOptions& o, const std::string& v) {
        once(o.stress.lives, "--stress");
        o.stress.lives = parse_count<std::uint32_t>(v, "--stress", 1, most_stress_lives, "a number of lives");
      }},
-    {"--seed", nullptr, true, true, [](const AcceptedOptions& a) { return a.stress; }, Names::nothing,
+    {"--seed", nullptr, "S", TakenBy::stress, Names::nothing,
+     "  --seed S         the lives of that seed (0 to 4294967295; default a fresh\n"
+     "                   one, printed first): the same on every machine\n",
      [](VerbOptions& o, const std::string& v) {
        once(o.stress.seed, "--seed");
        o.stress.seed = parse_count<std::uint32_t>(v, "--seed", 0, 0xFFFFFFFFu, "a whole number");
      }},
-    {"--stress-time", nullptr, true, true, [](const AcceptedOptions& a) { return a.stress; }, Names::nothing,
-     [](VerbOptions& o, const std::string& v) {
-       once(o.stress.time, "--stress-time");
-       o.stress.time = parse_stress_time(v);
-     }},
-    {"--stress-replay", nullptr, true, true, [](const AcceptedOptions& a) { return a.stress; }, Names::nothing,
+    {"--stress-replay", nullptr, "LIFE", TakenBy::stress, Names::nothing,
+     "  --stress-replay LIFE  one life given, as a finding prints it: calls\n"
+     "                   parted by a space, sN (service code N), vE=X (value\n"
+     "                   callback of element E at X), yE=X (a slider's vertical\n"
+     "                   one), cA:M (click area A, action left, repeat or 0x...)\n",
      [](VerbOptions& o, const std::string& v) {
        once(o.stress.replay, "--stress-replay");
        try {
@@ -310,6 +338,31 @@ const OptionRow option_table[] = {
        }
        o.stress.replay = v;
      }},
+    {"--stress-time", nullptr, "SECONDS", TakenBy::stress, Names::nothing,
+     "  --stress-time SECONDS  how long a module's lives may take, and their\n"
+     "                   shrinking as long again (default 60); each life gets\n"
+     "                   the time limit\n",
+     [](VerbOptions& o, const std::string& v) {
+       once(o.stress.time, "--stress-time");
+       o.stress.time = parse_stress_time(v);
+     }},
+    {"--time-limit", nullptr, "SECONDS", TakenBy::modules, Names::nothing,
+     "  --time-limit SECONDS  how long a module's code may take before it is\n"
+     "                   stopped and counted as a fault (default 5 seconds a module)\n",
+     [](VerbOptions& o, const std::string& v) { o.isolation.time_limit = parse_time_limit(v); }},
+    {"--memory-limit", nullptr, "MIB", TakenBy::modules, Names::nothing,
+     "  --memory-limit MIB  how much memory a module's worker may use before it is\n"
+     "                   stopped and counted as a fault (default 512)\n",
+     [](VerbOptions& o, const std::string& v) { o.isolation.memory_limit_mib = parse_memory_limit(v); }},
+    {"--in-process", nullptr, nullptr, TakenBy::modules, Names::nothing,
+     "  --in-process     run the module's code in this process instead of a\n"
+     "                   worker of its own: faster, but a module that crashes or\n"
+     "                   hangs ends the whole run\n",
+     [](VerbOptions& o, const std::string&) { o.isolation.in_process = true; }},
+    {"--jobs", "-j", "N", TakenBy::modules, Names::nothing,
+     "  --jobs N, -j N   N workers at once, 1 to 8 (default: one per processor,\n"
+     "                   at most 8), for a machine shared with other work\n",
+     [](VerbOptions& o, const std::string& v) { o.isolation.side_by_side = parse_jobs(v); }},
 };
 
 struct OptionMatch {
@@ -317,12 +370,21 @@ struct OptionMatch {
   std::optional<std::string> joined_value;  // from NAME=VALUE
 };
 
+// `a` as `spelling`=VALUE: the value, when `spelling` is a long one.
+std::optional<std::string> value_after_equals(const std::string& a, const char* spelling) {
+  if (spelling == nullptr || !std::string_view(spelling).starts_with("--")) return std::nullopt;
+  const std::string prefix = std::string(spelling) + "=";
+  if (!a.starts_with(prefix)) return std::nullopt;
+  return a.substr(prefix.size());
+}
+
 OptionMatch match_option(const std::string& a, const AcceptedOptions& accepted) {
   for (const OptionRow& row : option_table) {
-    if (!row.taken(accepted)) continue;
+    if (!taken(row.taken_by, accepted)) continue;
     if (a == row.name || (row.other_name != nullptr && a == row.other_name)) return {&row, std::nullopt};
-    const std::string prefix = std::string(row.name) + "=";
-    if (row.joined && a.starts_with(prefix)) return {&row, a.substr(prefix.size())};
+    if (row.value == nullptr) continue;
+    for (const char* spelling : {row.name, row.other_name})
+      if (auto value = value_after_equals(a, spelling)) return {&row, std::move(value)};
   }
   return {};
 }
@@ -334,7 +396,7 @@ void refuse_swallowed_module(const VerbOptions& options, const AcceptedOptions& 
   const Arguments& given = options.option_arguments;
   for (std::size_t i = 0; i < given.size(); ++i) {
     const OptionMatch match = match_option(given[i], accepted);
-    if (match.row == nullptr || !match.row->takes_value) continue;
+    if (match.row == nullptr || !(match.row->value != nullptr)) continue;
     const std::string value = match.joined_value ? *match.joined_value : i + 1 < given.size() ? given[++i] : "";
     if (match.row->names == Names::nothing || !lower_case(value).ends_with(".gau")) continue;
     const std::string option = match.row->name;
@@ -369,7 +431,7 @@ VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accep
     std::string value;
     if (match.joined_value) {
       value = *match.joined_value;
-    } else if (match.row->takes_value) {
+    } else if ((match.row->value != nullptr)) {
       if (i + 1 >= arguments.size()) throw UsageError(std::string(match.row->name) + " needs a value");
       value = arguments[++i];
       options.option_arguments.push_back(value);
@@ -407,7 +469,7 @@ std::vector<OptionValue> option_values(const VerbOptions& options, AcceptedOptio
     const OptionMatch match = match_option(given[i], accepted);
     if (match.row == nullptr) continue;
     const std::string value = match.joined_value ? *match.joined_value
-                              : match.row->takes_value && i + 1 < given.size() ? given[++i]
+                              : (match.row->value != nullptr) && i + 1 < given.size() ? given[++i]
                                                                                : std::string();
     if (match.row->names == Names::output)
       values.push_back({accepted.output == Output::folder ? OptionValue::folder_written : OptionValue::file_written, value});
@@ -435,20 +497,12 @@ std::vector<std::string> unread_variable_warnings(const char* verb, const std::s
   return warnings;
 }
 
-int run_verb(const Verb& verb, const Arguments& arguments) {
-  try {
-    const VerbOptions options = parse_verb_options(arguments, verb.accepted);
-    if (options.help) {
-      std::fputs(verb.help().c_str(), stdout);
-      if (verb.accepted.modules) std::fputs(isolation_help, stdout);
-      std::fputs(exit_codes_help, stdout);
-      return exit_sound;
-    }
-    return verb.run(options);
-  } catch (const UsageError& error) {
-    std::fprintf(stderr, "%s\n", printable(usage_line(verb.name, error.what())).c_str());
-    return exit_usage;
-  }
+std::string options_help(const AcceptedOptions& accepted, bool loading) {
+  std::string text;
+  for (const OptionRow& row : option_table)
+    if (row.help != nullptr && taken(row.taken_by, accepted) && (row.taken_by == TakenBy::modules) == loading)
+      text += row.help;
+  return text;
 }
 
 }  // namespace gauge_host::cli

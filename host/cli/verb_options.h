@@ -1,8 +1,10 @@
 // The options the gauge host's verbs share: --set ID=VALUE, -o PATH,
 // --action, --format FORMAT, --junit FILE, --time-limit SECONDS,
 // --memory-limit MIB, --in-process, --help, check's --list and positional
-// arguments, each one row of the option table in verb_options.cpp.
-// Anything else is refused with one line saying what was wrong.
+// arguments, each one row of the option table in verb_options.cpp: its
+// names, its value (the next argument, or --NAME=VALUE), which verbs take
+// it, its help and what it sets. Anything else is refused with one line
+// saying what was wrong.
 #pragma once
 
 #include <cstdint>
@@ -91,6 +93,12 @@ struct OptionValue {
   std::string path;
 };
 std::vector<OptionValue> option_values(const VerbOptions& options, AcceptedOptions accepted);
+
+// The help lines of the options a verb takes, in the table's order: those
+// of loading modules (--time-limit, --memory-limit, --in-process, --jobs)
+// with `loading`, the others without. An option each verb words itself
+// (--set, -o, --action) has none here.
+std::string options_help(const AcceptedOptions& accepted, bool loading);
 
 // "903=1", "0x387=1", "128=-2.5e3", "390=inf"; throws UsageError otherwise,
 // saying "out of range" for an id or value that no 32-bit id or double holds.

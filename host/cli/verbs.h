@@ -13,12 +13,16 @@
 
 namespace gauge_host::cli {
 
+// A verb's --help: its own words, the lines of the options it takes (the
+// option table's), the finding ids where it lists them, those of loading
+// modules, then the exit codes.
 struct Verb {
   const char* name;
   const char* summary;
-  const std::string& (*help)();  // the verb's own; the options every verb shares follow it
+  const char* help;  // its own words
   AcceptedOptions accepted;
   int (*run)(const VerbOptions& options);
+  bool lists_finding_ids = false;  // its help names every finding id after its options
 };
 
 extern const Verb describe_verb, render_verb, click_verb, check_verb, preview_verb, bitmaps_verb, values_verb,

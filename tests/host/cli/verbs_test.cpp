@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <iterator>
 
 #include <nlohmann/json.hpp>
@@ -250,6 +251,55 @@ TEST(Verbs, BadInputGetsOneClearLineAndNothingWritten) {
     EXPECT_EQ(r.out, "") << c.message;
     EXPECT_TRUE(fs::is_empty(dir)) << "something was written for: " << c.message;
   }
+}
+
+// Every option that takes a value takes it as the next argument or after
+// "=": both spellings reach the option's own check of its value, and say
+// the same of it.
+TEST(Verbs, EveryValuedOptionTakesItsValueNextOrAfterEquals) {
+  const fs::path dir = scratch("valued");
+  const std::string module = MODULE_kel_drawing;
+  const std::string no_file = text_of(dir / "no-such-allow.txt");
+  const struct {
+    std::vector<std::string> before;
+    std::string option, value;
+    std::string said;  // what the line says after "gauge-host VERB: "
+  } cases[] = {
+      {{"render", module, "-o", text_of(dir / "out.png")}, "--set", "903", "malformed --set '903': no '='"},
+      {{"bitmaps", module}, "--output", "-", "-o - would write to standard output"},
+      {{"click", module, "5", "5"}, "--action", "middle", "unknown --action 'middle'"},
+      {{"check", module}, "--format", "xml", "--format 'xml' is neither text nor json"},
+      {{"check", module}, "--junit", "-", "--junit - (standard output) is refused"},
+      {{"check", module}, "--junit-suite", "", "--junit-suite needs a NAME"},
+      {{"check", module}, "--allow", "no-such-id", "--allow 'no-such-id': 'no-such-id' is no finding id"},
+      {{"check", module}, "--allow-file", no_file, "--allow-file '" + no_file + "' cannot be read"},
+      {{"check", module}, "--stress", "0", "--stress '0' is not a number of lives"},
+      {{"check", module, "--stress", "1"}, "--seed", "x", "--seed 'x' is not a whole number"},
+      {{"check", module, "--stress", "1"}, "--stress-time", "0", "--stress-time '0' is not a number of seconds"},
+      {{"check", module}, "--stress-replay", "s4 q", "--stress-replay: "},
+      {{"describe", module}, "--time-limit", "0", "--time-limit '0' is not a number of seconds"},
+      {{"describe", module}, "--memory-limit", "8", "--memory-limit '8' is not a whole number of MiB"},
+      {{"check", module}, "--jobs", "9", "--jobs '9' is not a whole number of workers"},
+  };
+  std::vector<std::future<ProgramResult>> next, joined;
+  for (const auto& c : cases) {
+    std::vector<std::string> apart = c.before, together = c.before;
+    apart.insert(apart.end(), {c.option, c.value});
+    together.push_back(c.option + "=" + c.value);
+    next.push_back(std::async(std::launch::async, [apart] { return run_host(apart); }));
+    joined.push_back(std::async(std::launch::async, [together] { return run_host(together); }));
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.option);
+    const ProgramResult a = next[i].get(), b = joined[i].get();
+    EXPECT_EQ(a.exit_code, 2u) << a.err;
+    EXPECT_TRUE(a.err.starts_with("gauge-host " + c.before[0] + ": " + c.said)) << a.err;
+    EXPECT_EQ(b.exit_code, a.exit_code);
+    EXPECT_EQ(b.err, a.err);
+    EXPECT_EQ(b.out, a.out);
+  }
+  EXPECT_TRUE(fs::is_empty(dir));
 }
 
 }  // namespace
