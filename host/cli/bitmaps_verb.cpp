@@ -65,7 +65,7 @@ int bitmaps(const VerbOptions& options) {
 
 }  // namespace
 
-const Verb bitmaps_verb = {"bitmaps",
+const Verb bitmaps_verb = {jobs::BitmapsRequest::verb,
                            "write the bitmaps a gauge shows as PNGs, see-through black transparent",
                            help,
                            {.module_arguments = ModuleArguments::first, .output = Output::folder},

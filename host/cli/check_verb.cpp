@@ -308,7 +308,7 @@ std::vector<std::string> check_lines(const ModuleCheck& check, bool quiet) {
   return lines;
 }
 
-const Verb check_verb = {"check",
+const Verb check_verb = {jobs::CheckRequest::verb,
                          "validate modules: one line per fault or note (or JSON, JUnit XML)",
                          help,
                          {.module_arguments = ModuleArguments::modules_or_folders,

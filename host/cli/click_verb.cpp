@@ -113,7 +113,7 @@ int click(const VerbOptions& options) {
 
 }  // namespace
 
-const Verb click_verb = {"click",
+const Verb click_verb = {jobs::ClickRequest::verb,
                          "click the gauge: events fired, variables after, picture after",
                          help,
                          {.module_arguments = ModuleArguments::first, .set = true, .output = Output::file, .action = true},

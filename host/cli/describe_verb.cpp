@@ -56,7 +56,7 @@ int describe_modules(const VerbOptions& options) {
 
 }  // namespace
 
-const Verb describe_verb = {"describe",
+const Verb describe_verb = {jobs::DescribeRequest::verb,
                             "print a module's gauge records as JSON",
                             help,
                             {.module_arguments = ModuleArguments::all},

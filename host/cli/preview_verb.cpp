@@ -96,7 +96,7 @@ int preview(const VerbOptions& options) {
 
 }  // namespace
 
-const Verb preview_verb = {"preview",
+const Verb preview_verb = {jobs::PreviewRequest::verb,
                            "draw every module of a folder into PNGs and an index.html",
                            help,
                            {.module_arguments = ModuleArguments::folder, .output = Output::folder},

@@ -51,7 +51,7 @@ int render(const VerbOptions& options) {
 
 }  // namespace
 
-const Verb render_verb = {"render",
+const Verb render_verb = {jobs::RenderRequest::verb,
                           "draw the gauge at given host variable values into a PNG",
                           help,
                           {.module_arguments = ModuleArguments::first, .set = true, .output = Output::file},

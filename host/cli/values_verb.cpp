@@ -55,7 +55,7 @@ int values(const VerbOptions& options) {
 
 }  // namespace
 
-const Verb values_verb = {"values",
+const Verb values_verb = {jobs::ValuesRequest::verb,
                           "what a gauge's value callbacks return for given values",
                           help,
                           {.module_arguments = ModuleArguments::first},
