@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <optional>
+#include <string_view>
 
-#include "host/cli/module_patterns.h"
-#include "host/base/exit_codes.h"
 #include "host/base/path_text.h"
 #include "host/base/printable_text.h"
+#include "host/cli/module_patterns.h"
 #include "host/simulation/life_calls.h"
 
 namespace gauge_host::cli {

@@ -1,6 +1,7 @@
 #include "host/loading/image_layout.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "host/base/host_error.h"
@@ -124,7 +125,14 @@ ImageLayout read_image_layout(const std::uint8_t* data, std::size_t size, const 
   return layout;
 }
 
+namespace {
+
+std::atomic<std::size_t> laid_out{0};
+
+}  // namespace
+
 std::vector<std::uint8_t> map_image(const std::uint8_t* file, std::size_t size, const ImageLayout& layout) {
+  ++laid_out;
   std::vector<std::uint8_t> image(layout.size_of_image, 0);
   std::memcpy(image.data(), file, std::min<std::size_t>(layout.size_of_headers, size));
   for (const ImageSection& s : layout.sections) {
@@ -132,5 +140,7 @@ std::vector<std::uint8_t> map_image(const std::uint8_t* file, std::size_t size, 
   }
   return image;
 }
+
+std::size_t images_laid_out() { return laid_out; }
 
 }  // namespace gauge_host

@@ -66,4 +66,8 @@ ImageLayout read_image_layout(const std::uint8_t* file, std::size_t size, const 
 // everywhere else. `layout` must come from read_image_layout of these bytes.
 std::vector<std::uint8_t> map_image(const std::uint8_t* file, std::size_t size, const ImageLayout& layout);
 
+// How many images map_image has laid out in this process: the supervisor's
+// check of a module lays it out once, which a test holds it to.
+std::size_t images_laid_out();
+
 }  // namespace gauge_host

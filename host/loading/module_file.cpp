@@ -2,12 +2,19 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 #include "host/base/host_error.h"
 #include "host/base/windows_error.h"
 #include "host/loading/image_layout.h"
 #include "host/loading/module_path.h"
 
 namespace gauge_host {
+namespace {
+
+std::atomic<std::size_t> files_read{0};
+
+}  // namespace
 
 std::vector<std::uint8_t> read_module_file(const std::string& path) {
   const std::wstring name = system_path(path);
@@ -43,7 +50,10 @@ std::vector<std::uint8_t> read_module_file(const std::string& path) {
   CloseHandle(file);
   if (!read) throw HostError(path, "cannot be read: " + file_error_cause(error));
   bytes.resize(got);
+  ++files_read;
   return bytes;
 }
+
+std::size_t module_files_read() { return files_read; }
 
 }  // namespace gauge_host
