@@ -34,10 +34,7 @@ const char* kind_name(ElementKind kind);
 struct VariableModel {
   std::uint32_t id = 0;
   std::uint32_t record_rva = 0;  // where the host writes the value
-  template <class Io>
-  void fields(Io& io) {
-    io(id, record_rva);
-  }
+  bool operator==(const VariableModel&) const = default;
 };
 
 struct NeedlePoint {
@@ -45,10 +42,7 @@ struct NeedlePoint {
   std::int32_t y = 0;
   double value = 0.0;
   double angle = 0.0;
-  template <class Io>
-  void fields(Io& io) {
-    io(x, y, value, angle);
-  }
+  bool operator==(const NeedlePoint&) const = default;
 };
 
 struct ElementModel {
@@ -78,13 +72,7 @@ struct ElementModel {
   std::uint32_t vertical_callback_rva = 0;
 
   std::vector<ElementModel> children;  // next-element list, in order
-
-  template <class Io>
-  void fields(Io& io) {
-    io(rva, kind, bitmap_id, position, reference, image_flags, failure_list_rva, variable, value_callback_rva,
-       selection_mode, picture_count, needle_map, horizontal_scale, vertical_variable, vertical_scale,
-       vertical_callback_rva, children);
-  }
+  bool operator==(const ElementModel&) const = default;
 };
 
 enum class MouseKind : std::uint32_t {
@@ -107,11 +95,7 @@ struct MouseAreaModel {
   std::uint32_t callback_rva = 0;  // click areas
   std::string tooltip;             // tooltip records
   std::uint32_t extra_rva = 0;
-
-  template <class Io>
-  void fields(Io& io) {
-    io(kind, box, cursor, help_id, flags, event_id, callback_rva, tooltip, extra_rva);
-  }
+  bool operator==(const MouseAreaModel&) const = default;
 };
 
 struct GaugeModel {
@@ -136,23 +120,8 @@ struct GaugeModel {
 
   // The text of the first tooltip record, empty when there is none.
   std::string tooltip() const;
-
-  template <class Io>
-  void fields(Io& io) {
-    io(module_path, library_name, module_id, interface_version, linkage_flags, priority, init_rva, deinit_rva, name,
-       header_rva, header_version, width_mm, service_handler_rva, mouse_areas_rva, root, mouse_areas);
-  }
+  bool operator==(const GaugeModel&) const = default;
 };
-
-// The kinds a worker's answer may name (see isolation/codec.h).
-constexpr bool wire_valid(ElementKind kind) {
-  return kind == ElementKind::static_image || kind == ElementKind::needle || kind == ElementKind::slider ||
-         kind == ElementKind::icon;
-}
-constexpr bool wire_valid(MouseKind kind) {
-  return kind == MouseKind::terminator || kind == MouseKind::list_start || kind == MouseKind::click_area ||
-         kind == MouseKind::list_end || kind == MouseKind::tooltip;
-}
 
 // The bitmap ids an element can show: its own, and for an icon the ids after
 // it up to its picture count (at least one, at most max_icon_pictures, none
@@ -174,13 +143,3 @@ std::vector<std::uint32_t> variables_read(const GaugeModel& gauge);
 std::size_t click_area_number(const GaugeModel& gauge, std::size_t index);
 
 }  // namespace gauge_host
-
-// The pixel geometry's records as a worker's answer carries them.
-template <class Io>
-void wire_fields(Io& io, ::Box& box) {
-  io(box.x, box.y, box.width, box.height);
-}
-template <class Io>
-void wire_fields(Io& io, ::Point& point) {
-  io(point.x, point.y);
-}
