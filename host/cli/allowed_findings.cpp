@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "host/cli/module_patterns.h"
-#include "host/cli/verb_options.h"
 #include "host/base/printable_text.h"
 #include "host/check/finding.h"
+#include "host/cli/module_patterns.h"
+#include "host/cli/verb_options.h"
 
 namespace gauge_host::cli {
 

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/cli/verb_options.h"
-#include "host/isolation/module_end.h"
 #include "host/base/exit_codes.h"
 #include "host/base/printable_text.h"
+#include "host/cli/verb_options.h"
+#include "host/isolation/module_end.h"
 
 namespace gauge_host::cli {
 

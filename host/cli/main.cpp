@@ -7,6 +7,9 @@
 #include <exception>
 #include <string>
 
+#include "host/base/exit_codes.h"
+#include "host/base/host_error.h"
+#include "host/base/printable_text.h"
 #include "host/cli/last_word.h"
 #include "host/cli/run_plan.h"
 #include "host/cli/verbs.h"
@@ -14,9 +17,6 @@
 #include "host/isolation/interrupts.h"
 #include "host/isolation/linux_confinement.h"
 #include "host/isolation/worker.h"
-#include "host/base/printable_text.h"
-#include "host/base/exit_codes.h"
-#include "host/base/host_error.h"
 #include "host/reports/preview_writer.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "host/cli/verb_options.h"
 #include "host/base/path_text.h"
+#include "host/cli/verb_options.h"
 
 namespace gauge_host::cli {
 

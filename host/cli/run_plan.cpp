@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "host/cli/module_patterns.h"
 #include "host/base/printable_text.h"
+#include "host/cli/module_patterns.h"
 
 namespace gauge_host::cli {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "host/isolation/closed_to_workers.h"
 #include "host/base/exit_codes.h"
+#include "host/isolation/closed_to_workers.h"
 
 namespace gauge_host {
 namespace {

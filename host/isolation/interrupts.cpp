@@ -3,9 +3,9 @@
 #include <atomic>
 #include <cstdio>
 
-#include "host/isolation/crash_report.h"
 #include "host/base/exit_codes.h"
 #include "host/base/printable_text.h"
+#include "host/isolation/crash_report.h"
 
 namespace gauge_host {
 namespace {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "host/base/machine_path.h"
 #include "host/isolation/linux_calls.h"
 #include "host/isolation/system_call_filter.h"
 
@@ -169,14 +170,6 @@ std::string bound_memory(std::uint64_t bytes) {
 }
 
 }  // namespace
-
-bool under_wine() {
-  static const bool wine = [] {
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-  }();
-  return wine;
-}
 
 void keep_supervisor_out_of_reach() {
   if (!under_wine()) return;

@@ -9,8 +9,6 @@
 
 namespace gauge_host {
 
-bool under_wine();
-
 // The supervisor, at its start: not dumpable, so that no process of the same
 // user (a worker) opens its memory or its descriptors, and none of the
 // launcher's descriptors handed on to the workers it starts.

@@ -10,15 +10,15 @@
 #include <memory>
 #include <utility>
 
-#include "host/isolation/answer_reader.h"
-#include "host/jobs/codec.h"
-#include "host/isolation/held_modules.h"
-#include "host/isolation/interrupts.h"
-#include "host/jobs/wire.h"
-#include "host/isolation/worker_process.h"
-#include "host/isolation/worker_starter.h"
 #include "host/base/exit_codes.h"
 #include "host/base/host_error.h"
+#include "host/isolation/answer_reader.h"
+#include "host/isolation/held_modules.h"
+#include "host/isolation/interrupts.h"
+#include "host/isolation/worker_process.h"
+#include "host/isolation/worker_starter.h"
+#include "host/jobs/codec.h"
+#include "host/jobs/wire.h"
 
 namespace gauge_host {
 namespace {

@@ -7,16 +7,16 @@
 #include <exception>
 #include <string_view>
 
-#include "host/jobs/codec.h"
-#include "host/isolation/handle.h"
+#include "host/base/exit_codes.h"
 #include "host/isolation/crash_report.h"
+#include "host/isolation/handle.h"
 #include "host/isolation/interrupts.h"
 #include "host/isolation/linux_confinement.h"
 #include "host/isolation/module_end.h"
 #include "host/isolation/supervisor.h"
+#include "host/jobs/codec.h"
 #include "host/jobs/verb_work.h"
 #include "host/loading/host_services.h"
-#include "host/base/exit_codes.h"
 
 namespace gauge_host {
 namespace {

@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "host/base/exit_codes.h"
+#include "host/base/host_error.h"
+#include "host/base/path_text.h"
 #include "host/isolation/closed_to_workers.h"
 #include "host/isolation/contained_identity.h"
 #include "host/isolation/process_threads.h"
 #include "host/isolation/worker.h"
-#include "host/base/exit_codes.h"
-#include "host/base/host_error.h"
-#include "host/base/path_text.h"
 
 namespace gauge_host {
 namespace {

@@ -3,8 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "host/jobs/usage_error.h"
 #include "host/base/host_error.h"
+#include "host/jobs/usage_error.h"
 
 namespace gauge_host::jobs {
 

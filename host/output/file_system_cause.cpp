@@ -8,8 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "host/base/machine_path.h"
 #include "host/base/path_text.h"
-#include "host/output/same_file.h"
 
 namespace gauge_host {
 
@@ -19,27 +19,10 @@ constexpr std::size_t longest_name = 255;
 // Far more than any machine's mount table.
 constexpr DWORD most_mount_table_bytes = 4u << 20;
 
-using UnixFileName = char*(CDECL*)(const wchar_t*);
-
-// Wine's own export that maps a Windows path to the Linux one; absent on
-// Windows.
-UnixFileName wine_unix_file_name() {
-  const HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
-  return kernel32 ? reinterpret_cast<UnixFileName>(
-                        reinterpret_cast<void*>(GetProcAddress(kernel32, "wine_get_unix_file_name")))
-                  : nullptr;
-}
-
 std::string unix_path_of(const std::string& folder) {
-  const UnixFileName unix_name = wine_unix_file_name();
-  if (!unix_name) return {};
   const std::optional<std::wstring> full = full_path_name(wide_from_utf8(folder_name(folder)));
   if (!full) return {};
-  char* path = unix_name(full->c_str());
-  if (!path) return {};
-  std::string unix_path = path;
-  HeapFree(GetProcessHeap(), 0, path);
-  return unix_path;
+  return unix_file_name(*full).value_or(std::string());
 }
 
 std::string read_mount_table() {
@@ -134,7 +117,7 @@ std::string name_length_cause(const std::string& path) {
     return "the name is too long (" + std::to_string(wide.size()) + " characters; a file name takes at most " +
            std::to_string(longest_name) + ")";
   // Under Wine the file is a Linux one, whose name is counted in bytes.
-  if (wine_unix_file_name() && name.size() > longest_name)
+  if (under_wine() && name.size() > longest_name)
     return "the name is too long (" + std::to_string(name.size()) +
            " bytes of UTF-8; a Linux file name takes at most " + std::to_string(longest_name) + ")";
   return {};

@@ -1,7 +1,8 @@
 #include "host/output/output_records.h"
 
-#include <windows.h>
+#include <optional>
 
+#include "host/base/machine_path.h"
 #include "host/base/path_text.h"
 #include "host/output/digest.h"
 
@@ -15,25 +16,10 @@ std::string records;
 // The path on the machine: the full Windows path, and under Wine the Linux
 // file it stands for (Wine's own kernel32 export says which).
 std::string machine_path(const OutputFile& file) {
-  std::wstring full(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetFullPathNameW(file.path().c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0) return file.text();
-    if (length < full.size()) {
-      full.resize(length);
-      break;
-    }
-    full.resize(length);
-  }
-  using UnixName = char*(CDECL*)(const wchar_t*);
-  const auto unix_name = reinterpret_cast<UnixName>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  if (unix_name == nullptr) return utf8_from_wide(full);
-  char* name = unix_name(full.c_str());
-  if (name == nullptr) return utf8_from_wide(full);
-  std::string text = name;
-  HeapFree(GetProcessHeap(), 0, name);
-  return text;
+  const std::optional<std::wstring> full = full_path_name(file.path().native());
+  if (!full) return file.text();
+  if (std::optional<std::string> unix_name = unix_file_name(*full)) return *unix_name;
+  return utf8_from_wide(*full);
 }
 
 void add(const std::string& record) {

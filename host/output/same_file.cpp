@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
+
+#include "host/base/machine_path.h"
 
 namespace gauge_host {
 
@@ -40,16 +43,6 @@ std::wstring full_path(const std::wstring& path) {
 }
 
 }  // namespace
-
-std::optional<std::wstring> full_path_name(const std::wstring& path) {
-  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return std::nullopt;
-  std::wstring full(size, L'\0');
-  const DWORD got = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-  if (got == 0 || got >= size) return std::nullopt;
-  full.resize(got);
-  return full;
-}
 
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
   const auto id_a = identity_of(a.native()), id_b = identity_of(b.native());

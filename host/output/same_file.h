@@ -6,15 +6,9 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
 
 namespace gauge_host {
 
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
-
-// `path` made full the way Windows resolves it (against the working folder
-// and drive), as the system writes it; nothing when the system cannot.
-std::optional<std::wstring> full_path_name(const std::wstring& path);
 
 }  // namespace gauge_host
