@@ -3,6 +3,8 @@
 #include <aclapi.h>
 #include <sddl.h>
 
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "host/isolation/contained_identity.h"
@@ -64,17 +66,31 @@ void close_token_default() {
     cannot_start_worker("SetTokenInformation (default DACL)");
 }
 
-// A thread the supervisor can still open to change its rights has not been
-// closed yet; one already closed refuses the supervisor too, by its id.
+// A thread once closed stays so: nothing but the supervisor may change its
+// rights, and it does not. So each start closes only the threads made since
+// the last, each known by its id and when it began.
 void close_every_thread() {
-  std::vector<DWORD> threads;
+  static std::mutex lock;
+  static std::set<ListedThread> closed;
+  const std::lock_guard<std::mutex> held(lock);
+  std::vector<ListedThread> threads;
   if (!list_threads(GetCurrentProcessId(), threads)) cannot_start_worker("listing the supervisor's threads");
-  for (const DWORD thread : threads) {
-    const Handle open(OpenThread(WRITE_DAC | WRITE_OWNER, FALSE, thread));
+  std::set<ListedThread> now;
+  const DWORD self = GetCurrentThreadId();
+  for (const ListedThread& thread : threads) {
+    now.insert(thread);
+    if (closed.count(thread) != 0) continue;
+    if (thread.id == self) {
+      // By its own handle, whatever its rights say.
+      close_object(GetCurrentThread(), "SetSecurityInfo (this thread)");
+      continue;
+    }
+    // One the supervisor cannot open to change its rights is closed already.
+    const Handle open(OpenThread(WRITE_DAC | WRITE_OWNER, FALSE, thread.id));
     if (open) close_object(open.get(), "SetSecurityInfo (a thread)");
   }
-  // The current thread by its own handle, whatever its rights say.
-  close_object(GetCurrentThread(), "SetSecurityInfo (this thread)");
+  // Those ended are forgotten: their ids may come again.
+  closed = std::move(now);
 }
 
 }  // namespace

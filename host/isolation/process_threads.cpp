@@ -19,8 +19,8 @@ constexpr ULONG largest_list = ULONG{64} << 20;
 // under Wine, costs that and a mapping of the list, and then a mapping of
 // it for every thread stepped over: over a hundred requests to the Wine
 // server per worker start with a dozen workers running, each waited on.
-bool list_threads(DWORD process_id, std::vector<DWORD>& thread_ids) {
-  thread_ids.clear();
+bool list_threads(DWORD process_id, std::vector<ListedThread>& threads) {
+  threads.clear();
   std::vector<unsigned char> list(ULONG{64} << 10);
   ULONG size = 0;
   for (;;) {
@@ -47,7 +47,8 @@ bool list_threads(DWORD process_id, std::vector<DWORD>& thread_ids) {
       for (ULONG i = 0; i < process.NumberOfThreads; ++i) {
         SYSTEM_THREAD_INFORMATION thread;
         std::memcpy(&thread, list.data() + first + i * sizeof thread, sizeof thread);
-        thread_ids.push_back(HandleToUlong(thread.ClientId.UniqueThread));
+        // The third of its times (kernel, user, creation).
+        threads.push_back({HandleToUlong(thread.ClientId.UniqueThread), thread.Reserved1[2].QuadPart});
       }
       return true;
     }

@@ -74,10 +74,10 @@ std::wstring pipe_name() {
 // Wine does not end a process whose threads another process suspended:
 // every thread of it is resumed first.
 void resume_every_thread(DWORD process_id) {
-  std::vector<DWORD> threads;
+  std::vector<ListedThread> threads;
   if (!list_threads(process_id, threads)) return;
-  for (const DWORD thread : threads) {
-    if (HANDLE h = OpenThread(THREAD_SUSPEND_RESUME, FALSE, thread)) {
+  for (const ListedThread& thread : threads) {
+    if (HANDLE h = OpenThread(THREAD_SUSPEND_RESUME, FALSE, thread.id)) {
       for (int i = 0; i < 128 && ResumeThread(h) > 1; ++i) {
       }
       CloseHandle(h);
