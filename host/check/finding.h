@@ -208,8 +208,6 @@ constexpr bool made_by_running(FindingId id) {
   return id == FindingId::module_refused || id == FindingId::drawing_failed || id == FindingId::host_failure;
 }
 
-// Whether a number read from elsewhere (a worker's answer) is a kind at all.
-constexpr bool wire_valid(FindingId id) { return static_cast<std::size_t>(id) < finding_kinds.size(); }
 constexpr const FindingKind& kind_of(FindingId id) { return finding_kinds[static_cast<std::size_t>(id)]; }
 
 struct Finding {
@@ -217,10 +215,6 @@ struct Finding {
   std::string text;  // the module's own words in it are not yet escaped
 
   Level level() const { return kind_of(id).level; }
-  template <class Io>
-  void fields(Io& io) {
-    io(id, text);
-  }
 };
 
 // Where a check sends each finding as soon as it is made.

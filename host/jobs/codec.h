@@ -6,10 +6,10 @@
 // and encode() and decode() walk that one list, so the two sides cannot
 // disagree on the order. Fields may be numbers, bool, enums (checked by an
 // ADL function `bool wire_valid(E)`), strings, vectors, optionals, pairs and
-// records of their own (a type that should not know the wire, such as the
-// gauge model's records, gets a free `wire_fields(io, value)` instead, found
-// beside its type or here: model_fields.h). decode() reads only what it was
-// given and throws WireError on anything malformed or left over.
+// records of their own (a type of a layer below, which should not know the
+// wire, gets a free `wire_fields(io, value)` instead: model_fields.h and
+// record_fields.h). decode() reads only what it was given and throws
+// WireError on anything malformed or left over.
 //
 // What a record becomes when decoded is bounded too, as it is counted and
 // before anything is allocated for it: a list of 16 million empty lists is
@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "host/jobs/model_fields.h"
+#include "host/jobs/record_fields.h"
 #include "host/jobs/wire.h"
 
 namespace gauge_host {

@@ -12,10 +12,6 @@ namespace gauge_host {
 struct Description {
   GaugeModel model;
   std::vector<std::vector<FiredEvent>> fires;
-  template <class Io>
-  void fields(Io& io) {
-    io(model, fires);
-  }
 };
 
 }  // namespace gauge_host

@@ -18,10 +18,6 @@ struct PictureRecord {
   std::int32_t height = 0;
   std::string rgb;
 
-  template <class Io>
-  void fields(Io& io) {
-    io(width, height, rgb);
-  }
   // Throws HostError when the sizes do not hold together or pass the limit.
   void check() const;
 };

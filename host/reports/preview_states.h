@@ -33,13 +33,7 @@ struct PreviewState {
   std::uint32_t variable = 0;
   std::uint32_t first = 0;
   std::vector<std::pair<std::uint32_t, double>> variables;  // what the state sets, each once
-
-  template <class Io>
-  void fields(Io& io) {
-    io(kind, variable, first, variables);
-  }
 };
-constexpr bool wire_valid(PreviewState::Kind kind) { return kind <= PreviewState::Kind::above; }
 
 // A lever variable's travel comes from the event table; a slider variable the
 // table does not know is shown at 0 and 1. Needles go below their first point

@@ -26,28 +26,16 @@ struct PreviewVariable {
   std::uint32_t id = 0;
   ElementKind kind = ElementKind::static_image;  // of the element that reads it first
   Point position;
-  template <class Io>
-  void fields(Io& io) {
-    io(id, kind, position);
-  }
 };
 
 struct PreviewArea {
   Box box;
   std::vector<std::uint32_t> events;  // what its callback fired when asked once
-  template <class Io>
-  void fields(Io& io) {
-    io(box, events);
-  }
 };
 
 struct PreviewPicture {
   PreviewState state;
   PictureRecord picture;
-  template <class Io>
-  void fields(Io& io) {
-    io(state, picture);
-  }
 };
 
 struct PreviewResult {
@@ -56,10 +44,6 @@ struct PreviewResult {
   std::vector<PreviewVariable> variables;
   std::vector<PreviewArea> areas;  // the click areas, in list order
   std::vector<PreviewPicture> pictures;
-  template <class Io>
-  void fields(Io& io) {
-    io(refusal, tooltip, variables, areas, pictures);
-  }
 };
 
 

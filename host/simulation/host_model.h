@@ -66,11 +66,6 @@ struct EventOutcome {
   std::uint32_t variable = 0;
   double before = 0.0;
   double after = 0.0;
-
-  template <class Io>
-  void fields(Io& io) {
-    io(event, value, known, variable, before, after);
-  }
 };
 
 class HostModel {

@@ -26,15 +26,7 @@ struct LifeCall {
   std::uint32_t number = 0;  // the service code, the element or the click area
   std::uint32_t action = 0;  // a click's mouse bits
   double value = 0.0;        // what a value callback is given
-
-  template <class Io>
-  void fields(Io& io) {
-    io(kind, number, action, value);
-  }
 };
-constexpr bool wire_valid(LifeCall::Kind kind) {
-  return kind >= LifeCall::Kind::service && kind <= LifeCall::Kind::click;
-}
 
 using Life = std::vector<LifeCall>;
 

@@ -1,7 +1,8 @@
-// The gauge model's records cross the wire by field lists kept apart from
-// the records themselves (host/jobs/model_fields.h): a field added to a
-// record and not to its list would be lost between a worker and the
-// supervisor without a word, and one listed twice in place of another too.
+// The records of the layers below the wire cross it by field lists kept
+// apart from the records themselves (host/jobs/model_fields.h and
+// record_fields.h): a field added to a record and not to its list would be
+// lost between a worker and the supervisor without a word, and one listed
+// twice in place of another too.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -52,7 +53,7 @@ void expect_every_field_listed(const char* name) {
   EXPECT_EQ(listed_fields<T>(), field_count<T>()) << name << ": its wire list and its fields differ in number";
 }
 
-TEST(ModelFields, EveryFieldOfEveryModelRecordIsListed) {
+TEST(WireFields, EveryFieldOfEveryRecordIsListed) {
   expect_every_field_listed<::Box>("Box");
   expect_every_field_listed<::Point>("Point");
   expect_every_field_listed<VariableModel>("VariableModel");
@@ -61,11 +62,21 @@ TEST(ModelFields, EveryFieldOfEveryModelRecordIsListed) {
   expect_every_field_listed<MouseAreaModel>("MouseAreaModel");
   expect_every_field_listed<GaugeModel>("GaugeModel");
   expect_every_field_listed<FiredEvent>("FiredEvent");
+  expect_every_field_listed<Finding>("Finding");
+  expect_every_field_listed<LifeCall>("LifeCall");
+  expect_every_field_listed<EventOutcome>("EventOutcome");
+  expect_every_field_listed<PictureRecord>("PictureRecord");
+  expect_every_field_listed<PreviewState>("PreviewState");
+  expect_every_field_listed<PreviewVariable>("PreviewVariable");
+  expect_every_field_listed<PreviewArea>("PreviewArea");
+  expect_every_field_listed<PreviewPicture>("PreviewPicture");
+  expect_every_field_listed<PreviewResult>("PreviewResult");
+  expect_every_field_listed<Description>("Description");
 }
 
 // The models of the shipped modules between them fill every kind of
 // element and mouse area: each comes back as it went.
-TEST(ModelFields, EveryShippedModulesModelComesBackAsItWent) {
+TEST(WireFields, EveryShippedModulesModelComesBackAsItWent) {
   REQUIRE_SHIPPED_MODULES();
   for (const ShippedModule& module : shipped_modules()) {
     const GaugeModel model = FileGauge(module.path).model();
