@@ -5,12 +5,9 @@
 #include "host/base/exit_codes.h"
 #include "host/base/printable_text.h"
 #include "host/cli/job_outcomes.h"
+#include "host/cli/picture_output.h"
 #include "host/cli/verbs.h"
-#include "host/draw/png_encoding.h"
-#include "host/isolation/module_jobs.h"
 #include "host/jobs/verb_records.h"
-#include "host/output/output_file.h"
-#include "host/reports/picture_record.h"
 #include "host/simulation/host_model.h"
 #include "host/simulation/mouse_actions.h"
 
@@ -79,36 +76,17 @@ int click(const VerbOptions& options) {
   jobs::ClickRequest request;
   request.x = parse_coordinate(options.positional[1], "X");
   request.y = parse_coordinate(options.positional[2], "Y");
-  request.action = mouse_left_single;
-  if (options.action) {
-    const auto parsed = parse_mouse_action(*options.action);
-    if (!parsed) throw UsageError("unknown --action '" + *options.action + "': use left, repeat or 0x-hex bits");
-    request.action = *parsed;
-  }
-  // With the picture on standard output, the report goes beside it on
-  // standard error.
-  const bool to_standard_output = options.output && *options.output == standard_output;
-  std::optional<OutputFile> out;
-  if (options.output && !to_standard_output) {
-    out = OutputFile::checked(*options.output);
-    refuse_outputs_over_modules({*out}, {module});
-  }
-  request.picture = options.output.has_value();
+  request.action = options.action.value_or(mouse_left_single);
+  std::optional<PictureOutput> picture;
+  if (options.output) picture.emplace(*options.output, module);
+  request.picture = picture.has_value();
   request.sets = options.sets;
-
-  const JobOutcome outcome = run_one(jobs::job_for(module, request), options.isolation);
-  const auto result = result_of<jobs::ClickRequest>(module, outcome);
-  if (const Failure* failure = std::get_if<Failure>(&result)) return print_failure(*failure);
-  const jobs::ClickResult& clicked = std::get<jobs::ClickResult>(result);
-  if (request.picture && !clicked.picture) return print_failure(malformed(module, "no picture"));
-  std::optional<Image> picture;
-  if (request.picture) picture = picture_of(*clicked.picture);
-  for (const std::string& warning : unread_variable_warnings("click", module, clicked.variables_read, request.sets))
-    std::fprintf(stderr, "%s\n", warning.c_str());
-  std::fputs(click_report(request, clicked).c_str(), to_standard_output ? stderr : stdout);
-  if (picture && to_standard_output) return write_standard_output(encode_png(*picture));
-  if (picture) write_file_whole(*out, encode_png(*picture));
-  return exit_sound;
+  return run_on_module(module, request, options.isolation, [&](const jobs::ClickResult& clicked) {
+    // With the picture on standard output, the report goes beside it on
+    // standard error.
+    std::fputs(click_report(request, clicked).c_str(), picture && picture->to_standard_output() ? stderr : stdout);
+    return picture ? picture->write(*clicked.picture) : exit_sound;
+  });
 }
 
 }  // namespace

@@ -1,11 +1,7 @@
 #include "host/cli/job_outcomes.h"
 
-#include <fcntl.h>
-#include <io.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "host/base/exit_codes.h"
 #include "host/base/printable_text.h"
@@ -42,13 +38,22 @@ int print_failure(const Failure& failure) {
   return failure.code;
 }
 
-int write_standard_output(std::string_view bytes) {
-  std::fflush(stdout);
-  _setmode(_fileno(stdout), _O_BINARY);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
-  if (written) return exit_sound;
-  std::fprintf(stderr, "gauge-host: standard output: cannot be written: %s\n", std::strerror(errno));
-  return exit_fault;
+std::vector<std::string> unread_variable_warnings(const char* verb, const std::string& module,
+                                                  const std::vector<std::uint32_t>& read,
+                                                  const jobs::VariableSets& sets) {
+  std::string reads;
+  for (const std::uint32_t id : read) reads += (reads.empty() ? "" : ", ") + std::to_string(id);
+  std::vector<std::uint32_t> warned;
+  std::vector<std::string> warnings;
+  for (const auto& [id, value] : sets) {
+    if (std::find(read.begin(), read.end(), id) != read.end()) continue;
+    if (std::find(warned.begin(), warned.end(), id) != warned.end()) continue;
+    warned.push_back(id);
+    warnings.push_back(std::string("gauge-host ") + verb + ": warning: " + printable(module) + " reads no variable " +
+                       std::to_string(id) + " (it reads " + (reads.empty() ? "none" : reads) + ")");
+  }
+  return warnings;
 }
+
 
 }  // namespace gauge_host::cli

@@ -1,8 +1,10 @@
 // What the verbs share when they read their jobs' outcomes in the
 // supervisor: each result decoded and checked, every line about a module
-// that gave none, and where the verbs' outputs may go.
+// that gave none or ignored a --set, and a verb's one job run whole.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <new>
 #include <string>
 #include <string_view>
@@ -10,8 +12,10 @@
 #include <vector>
 
 #include "host/base/host_error.h"
+#include "host/isolation/module_jobs.h"
 #include "host/isolation/supervisor.h"
 #include "host/jobs/codec.h"
+#include "host/jobs/verb_records.h"
 
 namespace gauge_host::cli {
 
@@ -33,15 +37,19 @@ Failure malformed(const std::string& module, const std::string& why);
 Failure too_large(const std::string& module);
 
 // The result of a job of `Request` (its Request::Result), decoded and
-// checked (a result type may say what holds with `void check() const`,
-// throwing HostError), or why there is none.
+// checked, or why there is none. A result type may say what holds of it
+// with `void check() const`, and what holds of it as the answer to
+// `request` with `void check(const Request&) const`, each throwing
+// HostError.
 template <class Request, class Result = typename Request::Result>
-std::variant<Result, Failure> result_of(const std::string& module, const JobOutcome& outcome) {
+std::variant<Result, Failure> result_of(const std::string& module, const JobOutcome& outcome,
+                                        const Request& request = {}) {
   if (outcome.end || outcome.answer.error || !outcome.answer.result || !outcome.answer.complete)
     return failure_of(Request::verb, module, outcome);
   try {
     Result result = decode<Result>(*outcome.answer.result);
     if constexpr (requires { result.check(); }) result.check();
+    if constexpr (requires { result.check(request); }) result.check(request);
     return result;
   } catch (const DecodedTooLarge&) {
     return too_large(module);
@@ -54,14 +62,34 @@ std::variant<Result, Failure> result_of(const std::string& module, const JobOutc
   }
 }
 
+// One warning line (for stderr) for each variable of --set that the gauge
+// reads not at all (a typo, most likely), naming those it does read
+// (`read`, as its worker says). The run goes on.
+std::vector<std::string> unread_variable_warnings(const char* verb, const std::string& module,
+                                                  const std::vector<std::uint32_t>& read,
+                                                  const jobs::VariableSets& sets);
+
 // Prints the failure's line on standard error, after what went to
 // standard output so far, and returns its exit code.
 int print_failure(const Failure& failure);
 
-// `bytes` (a picture) as the whole of standard output, unchanged by line-end
-// translation; the exit code: sound, or a fault with its line when standard
-// output cannot take them (a closed pipe, a full disk).
-int write_standard_output(std::string_view bytes);
+// A verb's one job: `request` on `module`, run in isolation; then its
+// result, checked, handed to `report`, after a warning for each --set the
+// gauge does not read; or the module's failure printed. The exit code.
+template <class Request, class Report>
+int run_on_module(const std::string& module, const Request& request, const IsolationOptions& isolation,
+                  Report&& report) {
+  const JobOutcome outcome = run_one(jobs::job_for(module, request), isolation);
+  auto result = result_of(module, outcome, request);
+  if (const Failure* failure = std::get_if<Failure>(&result)) return print_failure(*failure);
+  const typename Request::Result& answered = std::get<typename Request::Result>(result);
+  if constexpr (requires { request.sets; answered.variables_read; }) {
+    for (const std::string& warning : unread_variable_warnings(Request::verb, module, answered.variables_read,
+                                                               request.sets))
+      std::fprintf(stderr, "%s\n", warning.c_str());
+  }
+  return report(answered);
+}
 
 // The highest code wins: a timeout over a crash over a fault.
 inline int worst(int a, int b) { return a > b ? a : b; }

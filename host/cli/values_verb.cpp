@@ -5,7 +5,6 @@
 #include "host/base/exit_codes.h"
 #include "host/cli/job_outcomes.h"
 #include "host/cli/verbs.h"
-#include "host/isolation/module_jobs.h"
 #include "host/jobs/verb_records.h"
 #include "host/reports/gauge_json.h"
 
@@ -34,23 +33,20 @@ int values(const VerbOptions& options) {
   for (std::size_t i = 1; i < options.positional.size(); ++i)
     request.inputs.push_back(parse_value(options.positional[i], "VALUE"));
 
-  const JobOutcome outcome = run_one(jobs::job_for(module, request), options.isolation);
-  const auto result = result_of<jobs::ValuesRequest>(module, outcome);
-  if (const Failure* failure = std::get_if<Failure>(&result)) return print_failure(*failure);
-  nlohmann::ordered_json callbacks = nlohmann::ordered_json::array();
-  for (const jobs::CallbackReturns& c : std::get<jobs::ValuesResult>(result).callbacks) {
-    if (c.returns.size() != request.inputs.size())
-      return print_failure(malformed(module, "a callback with other returns than values asked"));
-    nlohmann::ordered_json returns = nlohmann::ordered_json::array();
-    for (std::size_t i = 0; i < c.returns.size(); ++i) returns.push_back({request.inputs[i], c.returns[i]});
-    callbacks.push_back({{"element", c.element},
-                         {"kind", kind_name(c.kind)},
-                         {"axis", axis_name(c.axis)},
-                         {"variable", c.variable},
-                         {"returns", std::move(returns)}});
-  }
-  std::fputs(json_text({{"module", module}, {"callbacks", std::move(callbacks)}}).c_str(), stdout);
-  return exit_sound;
+  return run_on_module(module, request, options.isolation, [&](const jobs::ValuesResult& result) {
+    nlohmann::ordered_json callbacks = nlohmann::ordered_json::array();
+    for (const jobs::CallbackReturns& c : result.callbacks) {
+      nlohmann::ordered_json returns = nlohmann::ordered_json::array();
+      for (std::size_t i = 0; i < c.returns.size(); ++i) returns.push_back({request.inputs[i], c.returns[i]});
+      callbacks.push_back({{"element", c.element},
+                           {"kind", kind_name(c.kind)},
+                           {"axis", axis_name(c.axis)},
+                           {"variable", c.variable},
+                           {"returns", std::move(returns)}});
+    }
+    std::fputs(json_text({{"module", module}, {"callbacks", std::move(callbacks)}}).c_str(), stdout);
+    return exit_sound;
+  });
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "host/cli/verb_options.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -10,6 +9,7 @@
 #include "host/base/printable_text.h"
 #include "host/cli/module_patterns.h"
 #include "host/simulation/life_calls.h"
+#include "host/simulation/mouse_actions.h"
 
 namespace gauge_host::cli {
 
@@ -240,7 +240,10 @@ const OptionRow option_table[] = {
        o.output = v;
      }},
     {"--action", nullptr, "ACTION", TakenBy::action, Names::nothing, nullptr,
-     [](VerbOptions& o, const std::string& v) { o.action = v; }},
+     [](VerbOptions& o, const std::string& v) {
+       o.action = parse_mouse_action(v);
+       if (!o.action) throw UsageError("unknown --action '" + v + "': use left, repeat or 0x-hex bits");
+     }},
     {"--recursive", "-r", nullptr, TakenBy::judging, Names::nothing,
      "  --recursive, -r  a FOLDER's subfolders too\n",
      [](VerbOptions& o, const std::string&) { o.recursive = true; }},
@@ -478,22 +481,6 @@ std::vector<OptionValue> option_values(const VerbOptions& options, AcceptedOptio
       values.push_back({OptionValue::file_read, value});
   }
   return values;
-}
-
-std::vector<std::string> unread_variable_warnings(const char* verb, const std::string& module,
-                                                  const std::vector<std::uint32_t>& read, const VariableSets& sets) {
-  std::string reads;
-  for (const std::uint32_t id : read) reads += (reads.empty() ? "" : ", ") + std::to_string(id);
-  std::vector<std::uint32_t> warned;
-  std::vector<std::string> warnings;
-  for (const auto& [id, value] : sets) {
-    if (std::find(read.begin(), read.end(), id) != read.end()) continue;
-    if (std::find(warned.begin(), warned.end(), id) != warned.end()) continue;
-    warned.push_back(id);
-    warnings.push_back(std::string("gauge-host ") + verb + ": warning: " + printable(module) + " reads no variable " +
-                       std::to_string(id) + " (it reads " + (reads.empty() ? "none" : reads) + ")");
-  }
-  return warnings;
 }
 
 std::string options_help(const AcceptedOptions& accepted, bool loading) {

@@ -45,7 +45,7 @@ struct VerbOptions {
   std::vector<std::string> positional;
   std::vector<std::pair<std::uint32_t, double>> sets;
   std::optional<std::string> output;
-  std::optional<std::string> action;
+  std::optional<std::uint32_t> action;  // --action: mouse-flag bits, read by name or as hex
   bool json = false;                 // --format json (--format text: the default)
   std::optional<std::string> junit;  // --junit FILE
   std::optional<std::string> junit_suite;  // --junit-suite NAME
@@ -110,14 +110,6 @@ double parse_value(const std::string& text, const std::string& what);
 bool is_number(std::string_view text);
 // A whole decimal number; throws UsageError naming `what` otherwise.
 std::int32_t parse_coordinate(const std::string& text, const char* what);
-
-using VariableSets = std::vector<std::pair<std::uint32_t, double>>;
-
-// One warning line (for stderr) for each variable of --set that the gauge
-// reads not at all (a typo, most likely), naming those it does read
-// (`read`, as its worker says). The run goes on.
-std::vector<std::string> unread_variable_warnings(const char* verb, const std::string& module,
-                                                  const std::vector<std::uint32_t>& read, const VariableSets& sets);
 
 // Throws UsageError naming what is missing or one too many, when
 // `positional` is not `names` (followed by any number more of the last with

@@ -30,9 +30,11 @@ class StepClock : public AnswerCollector {
 
 void run_module_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
                      const std::function<void(std::size_t index, JobOutcome& outcome)>& each) {
-  if (!options.in_process) return run_jobs(jobs, options, each);
+  // However the jobs run, their modules stay as they are until the run ends,
+  // and an interrupt names those not reported.
   const HeldModules held(jobs);
   run_begins(jobs);
+  if (!options.in_process) return run_jobs(jobs, options, each);
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     if (interrupted()) stop_interrupted_run();
     JobOutcome outcome;

@@ -13,7 +13,6 @@
 #include "host/base/exit_codes.h"
 #include "host/base/host_error.h"
 #include "host/isolation/answer_reader.h"
-#include "host/isolation/held_modules.h"
 #include "host/isolation/interrupts.h"
 #include "host/isolation/worker_process.h"
 #include "host/isolation/worker_starter.h"
@@ -208,7 +207,6 @@ unsigned workers_at_once(const IsolationOptions& options) {
 
 void run_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
               const std::function<void(std::size_t index, JobOutcome& outcome)>& each) {
-  const HeldModules held(jobs);
   const unsigned slots = workers_at_once(options);
   const std::size_t byte_limit = std::min(largest_answer, answers_budget / slots);
   // Outcomes wait here for those before them; with the workers running they
@@ -219,7 +217,6 @@ void run_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
   WorkerStarter starter(WorkerLimits{static_cast<std::uint64_t>(options.memory_limit_mib) << 20}, jobs.size(),
                         slots);
   std::size_t next = 0, handed = 0;
-  run_begins(jobs);
   while (handed < jobs.size()) {
     // Checked before any worker's end is judged: an interrupt ends the
     // workers (as `running` goes), not their modules' answers.

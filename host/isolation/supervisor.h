@@ -45,7 +45,9 @@ struct JobOutcome {
 };
 
 // Runs every job in a worker of its own and hands each outcome to `each` in
-// the order of `jobs`, as soon as it and all before it are known.
+// the order of `jobs`, as soon as it and all before it are known. The run's
+// modules are held, and the run begun for interrupts, by its caller
+// (module_jobs.h).
 void run_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
               const std::function<void(std::size_t index, JobOutcome& outcome)>& each);
 

@@ -72,6 +72,9 @@ struct ClickResult {
   void check() const {
     if (picture) picture->check();
   }
+  void check(const ClickRequest& request) const {
+    if (request.picture && !picture) throw HostError("no picture");
+  }
 };
 
 struct RenderRequest {
@@ -131,6 +134,10 @@ struct ValuesResult {
   template <class Io>
   void fields(Io& io) {
     io(callbacks);
+  }
+  void check(const ValuesRequest& request) const {
+    for (const CallbackReturns& c : callbacks)
+      if (c.returns.size() != request.inputs.size()) throw HostError("a callback with other returns than values asked");
   }
 };
 
