@@ -10,6 +10,7 @@
 #include "host/isolation/contained_identity.h"
 #include "host/isolation/handle.h"
 #include "host/isolation/process_threads.h"
+#include "host/isolation/security_calls.h"
 
 namespace gauge_host {
 namespace {
@@ -17,7 +18,8 @@ namespace {
 PSECURITY_DESCRIPTOR closed_descriptor() {
   static const PSECURITY_DESCRIPTOR descriptor = [] {
     PSECURITY_DESCRIPTOR made = nullptr;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;RC;;;OW)", SDDL_REVISION_1, &made, nullptr))
+    if (!security::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;RC;;;OW)", SDDL_REVISION_1, &made,
+                                                                         nullptr))
       cannot_start_worker("ConvertStringSecurityDescriptorToSecurityDescriptor");
     return made;  // kept for the process's life
   }();
@@ -27,7 +29,7 @@ PSECURITY_DESCRIPTOR closed_descriptor() {
 PACL closed_dacl() {
   BOOL present = FALSE, defaulted = FALSE;
   PACL dacl = nullptr;
-  if (!GetSecurityDescriptorDacl(closed_descriptor(), &present, &dacl, &defaulted) || !present)
+  if (!security::GetSecurityDescriptorDacl(closed_descriptor(), &present, &dacl, &defaulted) || !present)
     cannot_start_worker("GetSecurityDescriptorDacl");
   return dacl;
 }
@@ -41,17 +43,18 @@ void close_object(HANDLE object, const char* what) {
   static const std::vector<unsigned char> administrators = [] {
     std::vector<unsigned char> sid(SECURITY_MAX_SID_SIZE);
     DWORD size = static_cast<DWORD>(sid.size());
-    if (!CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, sid.data(), &size))
+    if (!security::CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, sid.data(), &size))
       cannot_start_worker("CreateWellKnownSid");
     sid.resize(size);
     return sid;
   }();
   constexpr SECURITY_INFORMATION dacl = DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION;
   auto* owner = const_cast<unsigned char*>(administrators.data());
-  if (SetSecurityInfo(object, SE_KERNEL_OBJECT, dacl | OWNER_SECURITY_INFORMATION, owner, nullptr, closed_dacl(),
-                      nullptr) == ERROR_SUCCESS)
+  if (security::SetSecurityInfo(object, SE_KERNEL_OBJECT, dacl | OWNER_SECURITY_INFORMATION, owner, nullptr,
+                                closed_dacl(), nullptr) == ERROR_SUCCESS)
     return;
-  if (SetSecurityInfo(object, SE_KERNEL_OBJECT, dacl, nullptr, nullptr, closed_dacl(), nullptr) != ERROR_SUCCESS)
+  if (security::SetSecurityInfo(object, SE_KERNEL_OBJECT, dacl, nullptr, nullptr, closed_dacl(), nullptr) !=
+      ERROR_SUCCESS)
     cannot_start_worker(what);
 }
 
@@ -59,10 +62,11 @@ void close_object(HANDLE object, const char* what) {
 // their own take the token's default (Windows; Wine gives them none).
 void close_token_default() {
   HANDLE own = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_DEFAULT, &own)) cannot_start_worker("OpenProcessToken");
+  if (!security::OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_DEFAULT, &own))
+    cannot_start_worker("OpenProcessToken");
   const Handle token(own);
   TOKEN_DEFAULT_DACL closed = {closed_dacl()};
-  if (!SetTokenInformation(token.get(), TokenDefaultDacl, &closed, sizeof closed))
+  if (!security::SetTokenInformation(token.get(), TokenDefaultDacl, &closed, sizeof closed))
     cannot_start_worker("SetTokenInformation (default DACL)");
 }
 

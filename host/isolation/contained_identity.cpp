@@ -7,30 +7,32 @@
 #include <string>
 
 #include "host/base/host_error.h"
+#include "host/isolation/security_calls.h"
 
 namespace gauge_host {
 namespace {
 
 std::vector<unsigned char> sid_from(const wchar_t* text) {
   PSID sid = nullptr;
-  if (!ConvertStringSidToSidW(text, &sid)) cannot_start_worker("ConvertStringSidToSid");
+  if (!security::ConvertStringSidToSidW(text, &sid)) cannot_start_worker("ConvertStringSidToSid");
   const auto* bytes = static_cast<const unsigned char*>(sid);
-  std::vector<unsigned char> copy(bytes, bytes + GetLengthSid(sid));
+  std::vector<unsigned char> copy(bytes, bytes + security::GetLengthSid(sid));
   LocalFree(sid);
   return copy;
 }
 
 std::vector<unsigned char> token_part(HANDLE token, TOKEN_INFORMATION_CLASS which) {
   DWORD size = 0;
-  GetTokenInformation(token, which, nullptr, 0, &size);
+  security::GetTokenInformation(token, which, nullptr, 0, &size);
   std::vector<unsigned char> bytes(size);
-  if (size == 0 || !GetTokenInformation(token, which, bytes.data(), size, &size)) cannot_start_worker("GetTokenInformation");
+  if (size == 0 || !security::GetTokenInformation(token, which, bytes.data(), size, &size))
+    cannot_start_worker("GetTokenInformation");
   return bytes;
 }
 
 std::wstring sid_text(PSID sid) {
   wchar_t* text = nullptr;
-  if (!ConvertSidToStringSidW(sid, &text)) cannot_start_worker("ConvertSidToStringSid");
+  if (!security::ConvertSidToStringSidW(sid, &text)) cannot_start_worker("ConvertSidToStringSid");
   std::wstring copy = text;
   LocalFree(text);
   return copy;
@@ -49,7 +51,7 @@ ContainedIdentity::ContainedIdentity() {
   own_sid_ = sid_from((L"S-1-5-5-" + std::to_wstring(a) + L"-" + std::to_wstring(b)).c_str());
 
   HANDLE own = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(),
+  if (!security::OpenProcessToken(GetCurrentProcess(),
                         TOKEN_DUPLICATE | TOKEN_QUERY | TOKEN_ASSIGN_PRIMARY | TOKEN_ADJUST_DEFAULT, &own))
     cannot_start_worker("OpenProcessToken");
   const Handle own_token(own);
@@ -71,14 +73,15 @@ ContainedIdentity::ContainedIdentity() {
   std::vector<unsigned char> administrators = sid_from(L"S-1-5-32-544");
   SID_AND_ATTRIBUTES disabled = {administrators.data(), 0};
   HANDLE restricted = nullptr;
-  if (!CreateRestrictedToken(own, DISABLE_MAX_PRIVILEGE, 1, &disabled, 0, nullptr,
+  if (!security::CreateRestrictedToken(own, DISABLE_MAX_PRIVILEGE, 1, &disabled, 0, nullptr,
                              static_cast<DWORD>(restricting.size()), restricting.data(), &restricted))
     cannot_start_worker("CreateRestrictedToken");
   token_ = Handle(restricted);
 
   std::vector<unsigned char> low = sid_from(L"S-1-16-4096");
   TOKEN_MANDATORY_LABEL label = {{low.data(), SE_GROUP_INTEGRITY}};
-  if (!SetTokenInformation(restricted, TokenIntegrityLevel, &label, sizeof label + GetLengthSid(low.data())))
+  if (!security::SetTokenInformation(restricted, TokenIntegrityLevel, &label,
+                                     sizeof label + security::GetLengthSid(low.data())))
     cannot_start_worker("SetTokenInformation (integrity level)");
 
   // Its process and thread: everything to its own identity, nothing to the
@@ -86,7 +89,8 @@ ContainedIdentity::ContainedIdentity() {
   // reads or writes them.
   const std::wstring sddl =
       L"D:(A;;GA;;;" + sid_text(own_sid_.data()) + L")(A;;RC;;;OW)S:(ML;;NWNRNX;;;LW)";
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor_, nullptr))
+  if (!security::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor_,
+                                                                      nullptr))
     cannot_start_worker("ConvertStringSecurityDescriptorToSecurityDescriptor");
   objects_ = {sizeof objects_, descriptor_, FALSE};
   // What the worker makes itself without a descriptor (threads, on Windows)
@@ -94,10 +98,10 @@ ContainedIdentity::ContainedIdentity() {
   BOOL present = FALSE, defaulted = FALSE;
   PACL dacl = nullptr;
   TOKEN_DEFAULT_DACL own_default = {};
-  if (!GetSecurityDescriptorDacl(descriptor_, &present, &dacl, &defaulted) || !present)
+  if (!security::GetSecurityDescriptorDacl(descriptor_, &present, &dacl, &defaulted) || !present)
     cannot_start_worker("GetSecurityDescriptorDacl");
   own_default.DefaultDacl = dacl;
-  if (!SetTokenInformation(restricted, TokenDefaultDacl, &own_default, sizeof own_default))
+  if (!security::SetTokenInformation(restricted, TokenDefaultDacl, &own_default, sizeof own_default))
     cannot_start_worker("SetTokenInformation (default DACL)");
 }
 
