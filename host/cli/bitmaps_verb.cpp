@@ -26,8 +26,6 @@ constexpr const char* help =
     "stops the verb before anything is written.\n";
 
 int bitmaps(const VerbOptions& options) {
-  expect_arguments(options.positional, {"MODULE.gau"});
-  if (!options.output) throw UsageError("missing -o OUT_DIR");
   refuse_standard_output_for_folder("bitmaps", *options.output);
   const std::string& module = options.positional[0];
   const OutputFolder out_dir = OutputFolder::checked(*options.output);
@@ -65,7 +63,10 @@ int bitmaps(const VerbOptions& options) {
 const Verb bitmaps_verb = {jobs::BitmapsRequest::verb,
                            "write the bitmaps a gauge shows as PNGs, see-through black transparent",
                            help,
-                           {.module_arguments = ModuleArguments::first, .output = Output::folder},
+                           {.module_arguments = ModuleArguments::first,
+                            .output = Output::folder,
+                            .arguments = "MODULE.gau",
+                            .output_needed = true},
                            &bitmaps};
 
 }  // namespace gauge_host::cli

@@ -173,7 +173,6 @@ int check(const VerbOptions& options) {
     std::fputs(finding_list().c_str(), stdout);
     return exit_sound;
   }
-  expect_arguments(options.positional, {"MODULE.gau"}, true);
   const std::vector<std::string> modules = modules_of(options);
   run_of_modules(modules);  // what an interrupt names as reported and not
   const Allowances allowances = allowances_of(options);
@@ -314,7 +313,9 @@ const Verb check_verb = {jobs::CheckRequest::verb,
                          {.module_arguments = ModuleArguments::modules_or_folders,
                           .reports = true,
                           .stress = true,
-                          .judging = true},
+                          .judging = true,
+                          .arguments = "MODULE.gau",
+                          .more_arguments = true},
                          &check,
                          true};
 

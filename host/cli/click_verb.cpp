@@ -32,12 +32,8 @@ constexpr const char* help =
     "                   -o - writes the PNG to standard output, and the report\n"
     "                   above to standard error\n";
 
-std::string number(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
-}
-
+// One line of the report; numbers of the host's variables as %.10g, names
+// from the host's own tables (a module's text goes through printable()).
 std::string line(const char* format, auto... values) {
   char text[512];
   std::snprintf(text, sizeof text, format, values...);
@@ -60,18 +56,17 @@ std::string click_report(const jobs::ClickRequest& request, const jobs::ClickRes
       out += line("event %u value %u: unknown to the host, nothing changed\n", e.event, e.value);
       continue;
     }
-    out += line("event %u value %u (%s): variable %u %s -> %s\n", e.event, e.value, table.event_name(e.event).c_str(),
-                e.variable, number(e.before).c_str(), number(e.after).c_str());
+    out += line("event %u value %u (%s): variable %u %.10g -> %.10g\n", e.event, e.value,
+                table.event_name(e.event).c_str(), e.variable, e.before, e.after);
   }
   for (const auto& [id, value] : result.variables) {
     const std::string name = table.variable_name(id);
-    out += line("variable %u = %s%s\n", id, number(value).c_str(), name.empty() ? "" : ("  (" + name + ")").c_str());
+    out += line("variable %u = %.10g%s\n", id, value, name.empty() ? "" : ("  (" + name + ")").c_str());
   }
   return out;
 }
 
 int click(const VerbOptions& options) {
-  expect_arguments(options.positional, {"MODULE.gau", "X", "Y"});
   const std::string& module = options.positional[0];
   jobs::ClickRequest request;
   request.x = parse_coordinate(options.positional[1], "X");
@@ -94,7 +89,11 @@ int click(const VerbOptions& options) {
 const Verb click_verb = {jobs::ClickRequest::verb,
                          "click the gauge: events fired, variables after, picture after",
                          help,
-                         {.module_arguments = ModuleArguments::first, .set = true, .output = Output::file, .action = true},
+                         {.module_arguments = ModuleArguments::first,
+                          .set = true,
+                          .output = Output::file,
+                          .action = true,
+                          .arguments = "MODULE.gau X Y"},
                          &click};
 
 }  // namespace gauge_host::cli

@@ -22,7 +22,6 @@ constexpr const char* help =
     "described and refused, and the time taken.\n";
 
 int describe_modules(const VerbOptions& options) {
-  expect_arguments(options.positional, {"MODULE.gau"}, true);
   std::vector<Job> jobs;
   for (const std::string& path : options.positional) jobs.push_back(jobs::job_for(path, jobs::DescribeRequest{}));
   const bool several = jobs.size() > 1;
@@ -59,7 +58,7 @@ int describe_modules(const VerbOptions& options) {
 const Verb describe_verb = {jobs::DescribeRequest::verb,
                             "print a module's gauge records as JSON",
                             help,
-                            {.module_arguments = ModuleArguments::all},
+                            {.module_arguments = ModuleArguments::all, .arguments = "MODULE.gau", .more_arguments = true},
                             &describe_modules};
 
 }  // namespace gauge_host::cli

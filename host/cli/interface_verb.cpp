@@ -18,8 +18,7 @@ constexpr const char* help =
     "the service table entries modules call, resource types. Tools that read\n"
     "`describe` output (the browser panel) take them from here.\n";
 
-int interface_values(const VerbOptions& options) {
-  expect_arguments(options.positional, {});
+int interface_values(const VerbOptions&) {
   nlohmann::ordered_json out;
   out["module_id"] = module_id;
   out["interface_version"] = interface_version;
@@ -51,7 +50,7 @@ int interface_values(const VerbOptions& options) {
 const Verb interface_verb = {"interface",
                              "the values of the module interface the host works with, as JSON",
                              help,
-                             {.modules = false},
+                             {.modules = false, .arguments = ""},
                              &interface_values};
 
 }  // namespace gauge_host::cli

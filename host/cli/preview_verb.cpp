@@ -38,8 +38,6 @@ std::vector<std::string> keys_of(const PreviewResult& result) {
 }
 
 int preview(const VerbOptions& options) {
-  expect_arguments(options.positional, {"DIR"});
-  if (!options.output) throw UsageError("missing -o OUT_DIR");
   refuse_standard_output_for_folder("preview", *options.output);
   const std::string& dir = options.positional[0];
   const OutputFolder out = OutputFolder::checked(*options.output);
@@ -99,7 +97,10 @@ int preview(const VerbOptions& options) {
 const Verb preview_verb = {jobs::PreviewRequest::verb,
                            "draw every module of a folder into PNGs and an index.html",
                            help,
-                           {.module_arguments = ModuleArguments::folder, .output = Output::folder},
+                           {.module_arguments = ModuleArguments::folder,
+                            .output = Output::folder,
+                            .arguments = "DIR",
+                            .output_needed = true},
                            &preview};
 
 }  // namespace gauge_host::cli

@@ -21,8 +21,6 @@ constexpr const char* help =
     "                   standard output\n";
 
 int render(const VerbOptions& options) {
-  expect_arguments(options.positional, {"MODULE.gau"});
-  if (!options.output) throw UsageError("missing -o OUT.png");
   const std::string& module = options.positional[0];
   const PictureOutput picture(*options.output, module);
   return run_on_module(module, jobs::RenderRequest{options.sets}, options.isolation,
@@ -34,7 +32,11 @@ int render(const VerbOptions& options) {
 const Verb render_verb = {jobs::RenderRequest::verb,
                           "draw the gauge at given host variable values into a PNG",
                           help,
-                          {.module_arguments = ModuleArguments::first, .set = true, .output = Output::file},
+                          {.module_arguments = ModuleArguments::first,
+                           .set = true,
+                           .output = Output::file,
+                           .arguments = "MODULE.gau",
+                           .output_needed = true},
                           &render};
 
 }  // namespace gauge_host::cli

@@ -50,7 +50,8 @@ std::string run_plan(const Arguments& arguments, const std::vector<VerbGrammar>&
     options = parse_verb_options(Arguments(arguments.begin() + 1, arguments.end()), verb->accepted);
   } catch (const UsageError& error) {
     std::string plan;
-    add(plan, "usage", usage_line(verb->name, error.what()));
+    // Printed by the launcher as it is: escaped as the verb would print it.
+    add(plan, "usage", printable(usage_line(verb->name, error.what())));
     return plan;
   }
   if (options.help || options.list) return as_given(arguments);

@@ -27,7 +27,6 @@ const char* axis_name(jobs::Axis axis) {
 }
 
 int values(const VerbOptions& options) {
-  expect_arguments(options.positional, {"MODULE.gau", "VALUE"}, true);
   const std::string& module = options.positional[0];
   jobs::ValuesRequest request;
   for (std::size_t i = 1; i < options.positional.size(); ++i)
@@ -54,7 +53,7 @@ int values(const VerbOptions& options) {
 const Verb values_verb = {jobs::ValuesRequest::verb,
                           "what a gauge's value callbacks return for given values",
                           help,
-                          {.module_arguments = ModuleArguments::first},
+                          {.module_arguments = ModuleArguments::first, .arguments = "MODULE.gau VALUE", .more_arguments = true},
                           &values};
 
 }  // namespace gauge_host::cli

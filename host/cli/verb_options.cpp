@@ -1,5 +1,6 @@
 #include "host/cli/verb_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -76,6 +77,16 @@ unsigned parse_jobs(const std::string& text) {
     throw UsageError("--jobs '" + text + "' is not a whole number of workers from 1 to " +
                      std::to_string(most_workers_at_once));
   return static_cast<unsigned>(jobs);
+}
+
+std::vector<std::string> words(std::string_view text) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    if (end > at) words.emplace_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
 }
 
 std::string listed(const std::vector<std::string>& names) {
@@ -461,6 +472,12 @@ VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accep
   if (accepted.module_arguments != ModuleArguments::none && !options.help && !options.list &&
       options.positional.empty())
     refuse_swallowed_module(options, accepted);
+  if (!options.help && !options.list) {
+    if (accepted.arguments != nullptr)
+      expect_arguments(options.positional, words(accepted.arguments), accepted.more_arguments);
+    if (accepted.output_needed && !options.output)
+      throw UsageError(accepted.output == Output::folder ? "missing -o OUT_DIR" : "missing -o OUT.png");
+  }
   return options;
 }
 

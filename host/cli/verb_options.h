@@ -78,11 +78,19 @@ struct AcceptedOptions {
   bool stress = false;   // --stress, --seed, --stress-time, --stress-replay
   bool judging = false;  // check's --quiet, --strict, --allow, --allow-file, --recursive and --list
   bool modules = true;  // loads modules: --time-limit, --memory-limit, --in-process and --jobs
+  // The positional arguments as the usage line names them ("MODULE.gau X
+  // Y", "" for none), their number checked once the options are read; with
+  // `more_arguments` any number more of the last. Null: any arguments.
+  const char* arguments = nullptr;
+  bool more_arguments = false;
+  bool output_needed = false;  // -o must be given
 };
 
 // Arguments after "--" are all positional; before it, an argument that
 // reads as a number ("-.5", "-inf", "-1e300") is a value, not an option.
-// Throws UsageError.
+// Throws UsageError, also for positional arguments other than `accepted`
+// names (after the module patterns are expanded) and for a missing -o the
+// verb needs; with --help or --list neither is asked for.
 VerbOptions parse_verb_options(const Arguments& arguments, AcceptedOptions accepted);
 
 // The files and folders a parsed command line's options name for writing

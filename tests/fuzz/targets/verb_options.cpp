@@ -39,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       .action = (accepted & 4) != 0,
                       .reports = (accepted & 16) != 0,
                       .judging = (accepted & 32) != 0,
-                      .modules = (accepted & 8) != 0});
+                      .modules = (accepted & 8) != 0,
+                      .arguments = (accepted & 4) != 0 ? "MODULE.gau X Y" : nullptr,
+                      .more_arguments = (accepted & 1) != 0,
+                      .output_needed = (accepted & 2) != 0});
       if (options.positional.size() > arguments.size()) std::abort();
     } catch (const cli::UsageError& error) {
       if (std::string(error.what()).empty()) std::abort();

@@ -148,6 +148,27 @@ TEST(ModuleText, AModulePathIsPrintedEscapedWhereverItIsNamed) {
   }
 }
 
+// A usage error names what the user gave; the launcher prints the one the
+// run's plan gives it: the same line the verb prints, escaped the same.
+TEST(ModuleText, AUsageErrorIsEscapedInThePlanAsTheVerbPrintsIt) {
+  const std::string hostile = "kel\n\x1b[2J.gau";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"render", MODULE_kel_drawing, hostile, "-o", "x.png"},
+        {"check", "--format", hostile, MODULE_kel_drawing},
+        {"click", MODULE_kel_drawing, "1", "1", "--action", hostile}}) {
+    SCOPED_TRACE(arguments[0]);
+    const ProgramResult run = run_host(arguments);
+    EXPECT_EQ(run.exit_code, 2u) << run.err;
+    EXPECT_FALSE(has_control(run.err)) << run.err;
+    EXPECT_NE(run.err.find("kel\\n\\x1b[2J.gau"), std::string::npos) << run.err;
+    std::vector<std::string> planned = {"--plan"};
+    planned.insert(planned.end(), arguments.begin(), arguments.end());
+    const ProgramResult plan = run_host(planned);
+    EXPECT_EQ(plan.exit_code, 0u);
+    EXPECT_EQ(plan.out, "usage " + run.err.substr(0, run.err.size() - 1) + std::string(1, '\0'));
+  }
+}
+
 // check's reports keep a hostile gauge name as data: the JSON document as
 // the module's text, the JUnit file well-formed XML 1.0 (which cannot hold
 // most C0 controls even escaped) with those controls written visibly.
