@@ -30,32 +30,32 @@ int bitmaps(const VerbOptions& options) {
   const std::string& module = options.positional[0];
   const OutputFolder out_dir = OutputFolder::checked(*options.output);
 
-  return run_on_module(module, jobs::BitmapsRequest{}, options.isolation, [&](const jobs::BitmapsResult& result) {
-    struct File {
-      OutputFile path;
-      std::string png;
-    };
-    std::vector<File> files;
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const jobs::Bitmap& b : result.bitmaps) {
-      const Image picture = picture_of(b.picture);
-      const std::string name = std::to_string(b.id) + (b.see_through ? "" : "-root") + ".png";
-      files.push_back(
-          {out_dir.file(name), encode_png(picture, b.see_through ? PngBlack::transparent : PngBlack::opaque)});
-      list.push_back({{"id", b.id},
-                      {"file", name},
-                      {"width", picture.width()},
-                      {"height", picture.height()},
-                      {"see_through", b.see_through}});
-    }
-    std::vector<OutputFile> paths;
-    for (const File& file : files) paths.push_back(file.path);
-    refuse_outputs_over_modules(paths, {module});
-    out_dir.make();
-    for (const File& file : files) write_file_whole(file.path, file.png);
-    std::fputs(json_text({{"module", module}, {"bitmaps", std::move(list)}}).c_str(), stdout);
-    return exit_sound;
-  });
+  const auto answered = answer_of(module, jobs::BitmapsRequest{}, options.isolation);
+  if (!answered) return answered.failure_code();
+  struct File {
+    OutputFile path;
+    std::string png;
+  };
+  std::vector<File> files;
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const jobs::Bitmap& b : answered->bitmaps) {
+    const Image picture = picture_of(b.picture);
+    const std::string name = std::to_string(b.id) + (b.see_through ? "" : "-root") + ".png";
+    files.push_back(
+        {out_dir.file(name), encode_png(picture, b.see_through ? PngBlack::transparent : PngBlack::opaque)});
+    list.push_back({{"id", b.id},
+                    {"file", name},
+                    {"width", picture.width()},
+                    {"height", picture.height()},
+                    {"see_through", b.see_through}});
+  }
+  std::vector<OutputFile> paths;
+  for (const File& file : files) paths.push_back(file.path);
+  refuse_outputs_over_modules(paths, {module});
+  out_dir.make();
+  for (const File& file : files) write_file_whole(file.path, file.png);
+  std::fputs(json_text({{"module", module}, {"bitmaps", std::move(list)}}).c_str(), stdout);
+  return exit_sound;
 }
 
 }  // namespace

@@ -76,12 +76,12 @@ int click(const VerbOptions& options) {
   if (options.output) picture.emplace(*options.output, module);
   request.picture = picture.has_value();
   request.sets = options.sets;
-  return run_on_module(module, request, options.isolation, [&](const jobs::ClickResult& clicked) {
-    // With the picture on standard output, the report goes beside it on
-    // standard error.
-    std::fputs(click_report(request, clicked).c_str(), picture && picture->to_standard_output() ? stderr : stdout);
-    return picture ? picture->write(*clicked.picture) : exit_sound;
-  });
+  const auto clicked = answer_of(module, request, options.isolation);
+  if (!clicked) return clicked.failure_code();
+  // With the picture on standard output, the report goes beside it on
+  // standard error.
+  std::fputs(click_report(request, *clicked).c_str(), picture && picture->to_standard_output() ? stderr : stdout);
+  return picture ? picture->write(*clicked->picture) : exit_sound;
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // What the verbs share when they read their jobs' outcomes in the
 // supervisor: each result decoded and checked, every line about a module
-// that gave none or ignored a --set, and a verb's one job run whole.
+// that gave none or ignored a --set, and a verb's one job run and answered.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -73,22 +75,38 @@ std::vector<std::string> unread_variable_warnings(const char* verb, const std::s
 // standard output so far, and returns its exit code.
 int print_failure(const Failure& failure);
 
-// A verb's one job: `request` on `module`, run in isolation; then its
-// result, checked, handed to `report`, after a warning for each --set the
-// gauge does not read; or the module's failure printed. The exit code.
-template <class Request, class Report>
-int run_on_module(const std::string& module, const Request& request, const IsolationOptions& isolation,
-                  Report&& report) {
+// The result of a verb's one job, or the exit code of the module's
+// failure, whose line is printed already.
+template <class Result>
+class Answered {
+ public:
+  explicit Answered(Result result) : result_(std::move(result)) {}
+  explicit Answered(int failure_code) : failure_code_(failure_code) {}
+  explicit operator bool() const { return result_.has_value(); }
+  const Result& operator*() const { return *result_; }
+  const Result* operator->() const { return &*result_; }
+  int failure_code() const { return failure_code_; }
+
+ private:
+  std::optional<Result> result_;
+  int failure_code_ = 0;
+};
+
+// A verb's one job: `request` on `module`, run in isolation, its result
+// checked, with a warning printed for each --set the gauge does not read;
+// or the module's failure printed.
+template <class Request, class Result = typename Request::Result>
+Answered<Result> answer_of(const std::string& module, const Request& request, const IsolationOptions& isolation) {
   const JobOutcome outcome = run_one(jobs::job_for(module, request), isolation);
   auto result = result_of(module, outcome, request);
-  if (const Failure* failure = std::get_if<Failure>(&result)) return print_failure(*failure);
-  const typename Request::Result& answered = std::get<typename Request::Result>(result);
-  if constexpr (requires { request.sets; answered.variables_read; }) {
-    for (const std::string& warning : unread_variable_warnings(Request::verb, module, answered.variables_read,
+  if (const Failure* failure = std::get_if<Failure>(&result)) return Answered<Result>(print_failure(*failure));
+  Answered<Result> answered(std::get<Result>(std::move(result)));
+  if constexpr (requires { request.sets; answered->variables_read; }) {
+    for (const std::string& warning : unread_variable_warnings(Request::verb, module, answered->variables_read,
                                                                request.sets))
       std::fprintf(stderr, "%s\n", warning.c_str());
   }
-  return report(answered);
+  return answered;
 }
 
 // The highest code wins: a timeout over a crash over a fault.

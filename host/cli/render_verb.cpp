@@ -23,8 +23,9 @@ constexpr const char* help =
 int render(const VerbOptions& options) {
   const std::string& module = options.positional[0];
   const PictureOutput picture(*options.output, module);
-  return run_on_module(module, jobs::RenderRequest{options.sets}, options.isolation,
-                       [&](const jobs::RenderResult& rendered) { return picture.write(rendered.picture); });
+  const auto rendered = answer_of(module, jobs::RenderRequest{options.sets}, options.isolation);
+  if (!rendered) return rendered.failure_code();
+  return picture.write(rendered->picture);
 }
 
 }  // namespace

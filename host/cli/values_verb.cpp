@@ -32,20 +32,20 @@ int values(const VerbOptions& options) {
   for (std::size_t i = 1; i < options.positional.size(); ++i)
     request.inputs.push_back(parse_value(options.positional[i], "VALUE"));
 
-  return run_on_module(module, request, options.isolation, [&](const jobs::ValuesResult& result) {
-    nlohmann::ordered_json callbacks = nlohmann::ordered_json::array();
-    for (const jobs::CallbackReturns& c : result.callbacks) {
-      nlohmann::ordered_json returns = nlohmann::ordered_json::array();
-      for (std::size_t i = 0; i < c.returns.size(); ++i) returns.push_back({request.inputs[i], c.returns[i]});
-      callbacks.push_back({{"element", c.element},
-                           {"kind", kind_name(c.kind)},
-                           {"axis", axis_name(c.axis)},
-                           {"variable", c.variable},
-                           {"returns", std::move(returns)}});
-    }
-    std::fputs(json_text({{"module", module}, {"callbacks", std::move(callbacks)}}).c_str(), stdout);
-    return exit_sound;
-  });
+  const auto answered = answer_of(module, request, options.isolation);
+  if (!answered) return answered.failure_code();
+  nlohmann::ordered_json callbacks = nlohmann::ordered_json::array();
+  for (const jobs::CallbackReturns& c : answered->callbacks) {
+    nlohmann::ordered_json returns = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < c.returns.size(); ++i) returns.push_back({request.inputs[i], c.returns[i]});
+    callbacks.push_back({{"element", c.element},
+                         {"kind", kind_name(c.kind)},
+                         {"axis", axis_name(c.axis)},
+                         {"variable", c.variable},
+                         {"returns", std::move(returns)}});
+  }
+  std::fputs(json_text({{"module", module}, {"callbacks", std::move(callbacks)}}).c_str(), stdout);
+  return exit_sound;
 }
 
 }  // namespace

@@ -63,20 +63,14 @@ double parse_time_limit(const std::string& text) {
   return seconds;
 }
 
-unsigned parse_memory_limit(const std::string& text) {
-  double mib = 0;
-  if (parse_number(text, mib) != Parsed::ok || !(mib >= 16) || mib > largest_memory_limit_mib || mib != std::floor(mib))
-    throw UsageError("--memory-limit '" + text + "' is not a whole number of MiB from 16 to " +
-                     std::to_string(largest_memory_limit_mib));
-  return static_cast<unsigned>(mib);
-}
-
-unsigned parse_jobs(const std::string& text) {
-  double jobs = 0;
-  if (parse_number(text, jobs) != Parsed::ok || !(jobs >= 1) || jobs > most_workers_at_once || jobs != std::floor(jobs))
-    throw UsageError("--jobs '" + text + "' is not a whole number of workers from 1 to " +
-                     std::to_string(most_workers_at_once));
-  return static_cast<unsigned>(jobs);
+// A whole number of `what` from `least` to `most`, read as a value reads
+// ("512", "5e2", "8.0").
+unsigned parse_amount(const std::string& text, const char* option, unsigned least, unsigned most, const char* what) {
+  double amount = 0;
+  if (parse_number(text, amount) != Parsed::ok || !(amount >= least) || amount > most || amount != std::floor(amount))
+    throw UsageError(std::string(option) + " '" + text + "' is not a whole number of " + what + " from " +
+                     std::to_string(least) + " to " + std::to_string(most));
+  return static_cast<unsigned>(amount);
 }
 
 std::vector<std::string> words(std::string_view text) {
@@ -366,7 +360,9 @@ const OptionRow option_table[] = {
     {"--memory-limit", nullptr, "MIB", TakenBy::modules, Names::nothing,
      "  --memory-limit MIB  how much memory a module's worker may use before it is\n"
      "                   stopped and counted as a fault (default 512)\n",
-     [](VerbOptions& o, const std::string& v) { o.isolation.memory_limit_mib = parse_memory_limit(v); }},
+     [](VerbOptions& o, const std::string& v) {
+       o.isolation.memory_limit_mib = parse_amount(v, "--memory-limit", 16, largest_memory_limit_mib, "MiB");
+     }},
     {"--in-process", nullptr, nullptr, TakenBy::modules, Names::nothing,
      "  --in-process     run the module's code in this process instead of a\n"
      "                   worker of its own: faster, but a module that crashes or\n"
@@ -375,7 +371,9 @@ const OptionRow option_table[] = {
     {"--jobs", "-j", "N", TakenBy::modules, Names::nothing,
      "  --jobs N, -j N   N workers at once, 1 to 8 (default: one per processor,\n"
      "                   at most 8), for a machine shared with other work\n",
-     [](VerbOptions& o, const std::string& v) { o.isolation.side_by_side = parse_jobs(v); }},
+     [](VerbOptions& o, const std::string& v) {
+       o.isolation.side_by_side = parse_amount(v, "--jobs", 1, most_workers_at_once, "workers");
+     }},
 };
 
 struct OptionMatch {
