@@ -8,7 +8,6 @@
 #include <string>
 
 #include "host/base/exit_codes.h"
-#include "host/base/host_error.h"
 #include "host/base/printable_text.h"
 #include "host/cli/last_word.h"
 #include "host/cli/run_plan.h"
