@@ -165,7 +165,10 @@ WorkerProcess::WorkerProcess(std::unique_ptr<WorkerParts> parts)
   PROCESS_INFORMATION started = {};
   const DWORD flags = CREATE_SUSPENDED | DETACHED_PROCESS | EXTENDED_STARTUPINFO_PRESENT;
   ContainedIdentity& identity = *parts->identity;
-  const BOOL made = CreateProcessAsUserW(identity.token(), program.c_str(), command.data(), identity.objects(),
+  // Named as a path taken as it is: Wine otherwise looks up each folder of
+  // it for a long name (four requests to its server a folder) on every start.
+  static const std::wstring as_is = program.rfind(L"\\\\", 0) == 0 ? program : L"\\\\?\\" + program;
+  const BOOL made = CreateProcessAsUserW(identity.token(), as_is.c_str(), command.data(), identity.objects(),
                                          identity.objects(), TRUE, flags, nullptr, nullptr, &startup.StartupInfo,
                                          &started);
   DeleteProcThreadAttributeList(list);
