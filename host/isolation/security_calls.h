@@ -25,6 +25,8 @@ namespace gauge_host::security {
 GAUGE_HOST_SECURITY_CALL(ConvertSidToStringSidW)
 GAUGE_HOST_SECURITY_CALL(ConvertStringSecurityDescriptorToSecurityDescriptorW)
 GAUGE_HOST_SECURITY_CALL(ConvertStringSidToSidW)
+// Newer MinGW-w64 import libraries take this one from ADVAPI32 too.
+GAUGE_HOST_SECURITY_CALL(CreateProcessAsUserW)
 GAUGE_HOST_SECURITY_CALL(CreateRestrictedToken)
 GAUGE_HOST_SECURITY_CALL(CreateWellKnownSid)
 GAUGE_HOST_SECURITY_CALL(GetLengthSid)

@@ -15,6 +15,7 @@
 #include "host/isolation/closed_to_workers.h"
 #include "host/isolation/contained_identity.h"
 #include "host/isolation/process_threads.h"
+#include "host/isolation/security_calls.h"
 #include "host/isolation/worker.h"
 
 namespace gauge_host {
@@ -168,9 +169,9 @@ WorkerProcess::WorkerProcess(std::unique_ptr<WorkerParts> parts)
   // Named as a path taken as it is: Wine otherwise looks up each folder of
   // it for a long name (four requests to its server a folder) on every start.
   static const std::wstring as_is = program.rfind(L"\\\\", 0) == 0 ? program : L"\\\\?\\" + program;
-  const BOOL made = CreateProcessAsUserW(identity.token(), as_is.c_str(), command.data(), identity.objects(),
-                                         identity.objects(), TRUE, flags, nullptr, nullptr, &startup.StartupInfo,
-                                         &started);
+  const BOOL made = security::CreateProcessAsUserW(identity.token(), as_is.c_str(), command.data(), identity.objects(),
+                                                   identity.objects(), TRUE, flags, nullptr, nullptr,
+                                                   &startup.StartupInfo, &started);
   DeleteProcThreadAttributeList(list);
   if (!made) cannot_start_worker("CreateProcess");
   process_ = Handle(started.hProcess);
