@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <utility>
 #include <cstdlib>
 #include <vector>
 
@@ -89,55 +88,44 @@ void resume_every_thread(DWORD process_id) {
 
 }  // namespace
 
-WorkerParts::WorkerParts(const WorkerLimits& limits) {
+WorkerProcess::WorkerProcess(const WorkerLimits& limits) {
   keep_to_itself();
-  job = make_job(limits);
+  job_ = make_job(limits);
 
   // The answer: a pipe of one instance whose reading end is the
   // supervisor's, read without blocking; its writing end is the worker's.
   const std::wstring name = pipe_name();
-  answer = Handle(CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-                                   PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0,
-                                   answer_buffer_bytes, 0, nullptr));
-  if (!answer) cannot_start_worker("CreateNamedPipe");
-  answer_end = Handle(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  answer_ = Handle(CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                                    PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
+                                    0, sizeof buffer_, 0, nullptr));
+  if (!answer_) cannot_start_worker("CreateNamedPipe");
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  Handle answer_end(CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inherit, OPEN_EXISTING, 0, nullptr));
   if (!answer_end) cannot_start_worker("opening the answer pipe");
-  read_done = Handle(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  if (!read_done) cannot_start_worker("CreateEvent");
+  read_done_ = Handle(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (!read_done_) cannot_start_worker("CreateEvent");
   // Connected already, by the open above; said so for the system's sake.
   OVERLAPPED connect = {};
-  connect.hEvent = read_done.get();
-  if (!ConnectNamedPipe(answer.get(), &connect) && GetLastError() != ERROR_PIPE_CONNECTED)
+  connect.hEvent = read_done_.get();
+  if (!ConnectNamedPipe(answer_.get(), &connect) && GetLastError() != ERROR_PIPE_CONNECTED)
     cannot_start_worker("ConnectNamedPipe");
 
   HANDLE request_read = nullptr, request_write = nullptr;
-  if (!CreatePipe(&request_read, &request_write, nullptr, 1 << 16)) cannot_start_worker("CreatePipe");
-  request_end = Handle(request_read);
-  request = Handle(request_write);
+  if (!CreatePipe(&request_read, &request_write, &inherit, 1 << 16)) cannot_start_worker("CreatePipe");
+  Handle request_end(request_read);
+  request_ = Handle(request_write);
+  SetHandleInformation(request_.get(), HANDLE_FLAG_INHERIT, 0);
 
-  status_map = Handle(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(WorkerStatus), nullptr));
-  if (!status_map) cannot_start_worker("CreateFileMapping");
-  status = static_cast<WorkerStatus*>(MapViewOfFile(status_map.get(), FILE_MAP_WRITE, 0, 0, sizeof(WorkerStatus)));
-  if (status == nullptr) cannot_start_worker("MapViewOfFile");
-  nothing = Handle(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr));
+  status_map_ = Handle(CreateFileMappingW(INVALID_HANDLE_VALUE, &inherit, PAGE_READWRITE, 0, sizeof(WorkerStatus), nullptr));
+  if (!status_map_) cannot_start_worker("CreateFileMapping");
+  status_ = static_cast<WorkerStatus*>(MapViewOfFile(status_map_.get(), FILE_MAP_WRITE, 0, 0, sizeof(WorkerStatus)));
+  if (status_ == nullptr) cannot_start_worker("MapViewOfFile");
+  Handle nothing(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                             OPEN_EXISTING, 0, nullptr));
   if (!nothing) cannot_start_worker("opening NUL");
-  identity = std::make_unique<ContainedIdentity>();
-}
 
-WorkerParts::~WorkerParts() {
-  if (status != nullptr) UnmapViewOfFile(status);
-}
-
-WorkerProcess::WorkerProcess(std::unique_ptr<WorkerParts> parts)
-    : job_(std::move(parts->job)), answer_(std::move(parts->answer)), request_(std::move(parts->request)),
-      read_done_(std::move(parts->read_done)), status_map_(std::move(parts->status_map)) {
-  // Only these handles reach the worker, whatever else is inheritable here;
-  // inheritable only now, so that no other worker's start (whose parts are
-  // made while this one starts) could take them.
-  HANDLE handed[] = {parts->answer_end.get(), parts->request_end.get(), status_map_.get(), parts->nothing.get()};
-  for (HANDLE h : handed)
-    if (!SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT)) cannot_start_worker("SetHandleInformation");
+  // Only these handles reach the worker, whatever else is inheritable here.
+  HANDLE handed[] = {answer_end.get(), request_end.get(), status_map_.get(), nothing.get()};
   SIZE_T list_size = 0;
   InitializeProcThreadAttributeList(nullptr, 2, 0, &list_size);
   std::vector<char> list_bytes(list_size);
@@ -154,18 +142,18 @@ WorkerProcess::WorkerProcess(std::unique_ptr<WorkerParts> parts)
   STARTUPINFOEXW startup = {};
   startup.StartupInfo.cb = sizeof startup;
   startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-  startup.StartupInfo.hStdInput = parts->request_end.get();
-  startup.StartupInfo.hStdOutput = parts->nothing.get();
-  startup.StartupInfo.hStdError = parts->nothing.get();
+  startup.StartupInfo.hStdInput = request_end.get();
+  startup.StartupInfo.hStdOutput = nothing.get();
+  startup.StartupInfo.hStdError = nothing.get();
   startup.lpAttributeList = list;
 
   static const std::wstring program = own_path();
   std::wstring command = L"\"" + program + L"\" " + wide_from_utf8(worker_flag) + L" " +
-                         number(reinterpret_cast<std::uintptr_t>(parts->answer_end.get())) + L" " +
+                         number(reinterpret_cast<std::uintptr_t>(answer_end.get())) + L" " +
                          number(reinterpret_cast<std::uintptr_t>(status_map_.get()));
   PROCESS_INFORMATION started = {};
   const DWORD flags = CREATE_SUSPENDED | DETACHED_PROCESS | EXTENDED_STARTUPINFO_PRESENT;
-  ContainedIdentity& identity = *parts->identity;
+  ContainedIdentity identity;
   // Named as a path taken as it is: Wine otherwise looks up each folder of
   // it for a long name (four requests to its server a folder) on every start.
   static const std::wstring as_is = program.rfind(L"\\\\", 0) == 0 ? program : L"\\\\?\\" + program;
@@ -184,7 +172,6 @@ WorkerProcess::WorkerProcess(std::unique_ptr<WorkerParts> parts)
   }
   ResumeThread(thread_.get());
   // The block is the worker's to write now; the supervisor only reads it.
-  status_ = std::exchange(parts->status, nullptr);
   status_map_.reset();
 }
 

@@ -8,11 +8,9 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
-#include "host/isolation/contained_identity.h"
 #include "host/isolation/handle.h"
 #include "host/isolation/worker_status.h"
 
@@ -22,29 +20,10 @@ struct WorkerLimits {
   std::uint64_t memory_bytes;  // committed memory of the worker
 };
 
-constexpr DWORD answer_buffer_bytes = 1 << 16;
-
-// What a worker is started with, made apart from its start so that the next
-// worker's can be made while Wine starts the last: its job, its pipes, its
-// status block, the null device and its identity; the supervisor closed to
-// workers first. Nothing of it is inheritable before its own start.
-struct WorkerParts {
-  // Throws HostError when the system cannot make them.
-  explicit WorkerParts(const WorkerLimits& limits);
-  ~WorkerParts();
-  WorkerParts(const WorkerParts&) = delete;
-  WorkerParts& operator=(const WorkerParts&) = delete;
-
-  Handle job, answer, answer_end, read_done, request, request_end, status_map, nothing;
-  WorkerStatus* status = nullptr;
-  std::unique_ptr<ContainedIdentity> identity;
-};
-
 class WorkerProcess {
  public:
-  // Starts the worker with its parts. Throws HostError when it cannot be
-  // started.
-  explicit WorkerProcess(std::unique_ptr<WorkerParts> parts);
+  // Throws HostError when the worker cannot be started.
+  explicit WorkerProcess(const WorkerLimits& limits);
   ~WorkerProcess();
   WorkerProcess(const WorkerProcess&) = delete;
   WorkerProcess& operator=(const WorkerProcess&) = delete;
@@ -77,7 +56,7 @@ class WorkerProcess {
   WorkerStatus* status_ = nullptr;
   OVERLAPPED read_ = {};
   bool reading_ = false;
-  char buffer_[answer_buffer_bytes];
+  char buffer_[1 << 16];
 };
 
 }  // namespace gauge_host

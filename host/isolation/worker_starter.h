@@ -9,9 +9,7 @@
 // a time: around its fork Wine holds the new process's descriptors (its
 // standard handles' and its server connection) open to inheriting, and two
 // starts at once handed each other's to their workers, a module reaching
-// its sibling's pipes. What a start needs before Wine's part (the job, the
-// pipes, the identity) is made by a second thread while the last start
-// runs, as none of it is inheritable until its own start.
+// its sibling's pipes.
 #pragma once
 
 #include <windows.h>
@@ -47,12 +45,7 @@ class WorkerStarter {
 
  private:
   static DWORD WINAPI run(void* self);
-  static DWORD WINAPI run_preparer(void* self);
   void start_workers();
-  void prepare_parts();
-  // The parts asked for ahead, waited for; or, when none were, made now.
-  std::unique_ptr<WorkerParts> take_parts();
-  void ask_for_parts();
 
   const WorkerLimits limits_;
   const std::size_t total_;
@@ -66,13 +59,6 @@ class WorkerStarter {
   bool ending_ = false;
   Handle ready_;
   Handle thread_;
-
-  std::mutex parts_lock_;
-  std::condition_variable parts_asked_, parts_made_;
-  bool asked_ = false, stopping_ = false;
-  std::unique_ptr<WorkerParts> prepared_;
-  std::exception_ptr parts_failure_;
-  Handle preparer_;
 };
 
 }  // namespace gauge_host
