@@ -109,7 +109,7 @@ void check_modules(const std::vector<std::string>& paths, const IsolationOptions
     const auto file_only = [&](std::size_t up_to) {
       while (next < up_to) hand_on(nullptr);
     };
-    run_module_jobs(jobs, isolation, [&](std::size_t j, JobOutcome& outcome) {
+    run_held_module_jobs(jobs, isolation, [&](std::size_t j, JobOutcome& outcome) {
       file_only(module_of_job[j]);
       hand_on(&outcome);
     });

@@ -30,9 +30,14 @@ class StepClock : public AnswerCollector {
 
 void run_module_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
                      const std::function<void(std::size_t index, JobOutcome& outcome)>& each) {
-  // However the jobs run, their modules stay as they are until the run ends,
-  // and an interrupt names those not reported.
+  // However the jobs run, their modules stay as they are until the run ends.
   const HeldModules held(jobs);
+  run_held_module_jobs(jobs, options, each);
+}
+
+void run_held_module_jobs(const std::vector<Job>& jobs, const IsolationOptions& options,
+                          const std::function<void(std::size_t index, JobOutcome& outcome)>& each) {
+  // An interrupt names the modules not reported.
   run_begins(jobs);
   if (!options.in_process) return run_jobs(jobs, options, each);
   for (std::size_t i = 0; i < jobs.size(); ++i) {
